@@ -1,0 +1,154 @@
+/*
+ * Quillane: numerical routines for trend analysis of time series.
+ *
+ * Every routine computes on caller-owned arrays of IEEE-754 doubles: element i of a series is
+ * the value at sample index i. The caller owns every array, keeps it alive for the call, and
+ * keeps to the extents below; no routine validates its arguments unless its comment says so,
+ * keeps an address after it returns, or keeps any state between calls. Results are defined to
+ * the last bit: the same arguments give the same bits on every call, from any thread.
+ *
+ * Floating point: the routines neither set nor restore the floating-point environment and
+ * expect the one a new thread gets (round to nearest, all exceptions masked). Division by zero
+ * and invalid operations yield infinities and NaN, which pass into the outputs; a host
+ * recognises such a failure by non-finite values in its output.
+ *
+ * Working storage: HPFDLL, HPFDLLnoLambda, calculateQuillaneDll and iRegrV1 obtain their working
+ * storage from the heap before writing anything. When it cannot be obtained the routine releases
+ * what it had obtained and fails with the out-of-memory exception (std::bad_alloc, raised through
+ * the call); every caller array still holds what it held before the call. A negative valueCount
+ * cannot be sized and fails this way. prepareHPFDLL, sigmaBands and sigma3Bands never fail.
+ *
+ * Threads: any routines may run at the same time on any threads, provided no array that one call
+ * writes is read or written by another call at the same time. Arrays that are only read, such as
+ * one prepared coefficient block, may be shared.
+ */
+#ifndef QUILLANE_H
+#define QUILLANE_H
+
+#include <stdint.h>
+
+#include "quillane_version.h"
+
+/* 32-bit Windows hosts call the routines with the system interfaces' callee-clean-up
+ * convention; every other target uses its standard C convention. */
+#if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
+#define QUILLANE_CALL __stdcall
+#else
+#define QUILLANE_CALL
+#endif
+
+#if defined(QUILLANE_STATIC)
+#define QUILLANE_API
+#elif defined(_WIN32)
+#if defined(QUILLANE_BUILDING)
+#define QUILLANE_API __declspec(dllexport)
+#else
+#define QUILLANE_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define QUILLANE_API __attribute__((visibility("default")))
+#else
+#define QUILLANE_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * prepareHPFDLL: fills a Hodrick-Prescott coefficient block for a cut-off period.
+ *   coefficientBlock: seven doubles. Slots 0, 1, 2, 4, 5, 6 receive lambda, 1 + lambda, -2 lambda,
+ *   -4 lambda, 1 + 5 lambda and 1 + 6 lambda, where lambda = 1 / (16 sin^4(pi / period)); slot 3 is
+ *   reserved and keeps what the owner stored there. Period 0 gives NaN; -p gives the block of p.
+ *   Allocates nothing.
+ */
+QUILLANE_API void QUILLANE_CALL prepareHPFDLL(int32_t period, double *coefficientBlock);
+
+/*
+ * HPFDLL: the Hodrick-Prescott trend of a series for a cut-off period.
+ *   series: valueCount elements, read. trend: valueCount elements, written; it may be series
+ *   itself (smoothing in place), since the whole series is read before the first write.
+ *   valueCount >= 2. Out of contract: 0 or 1 writes nothing; negative fails out of memory.
+ *   Working storage: one block of seven doubles and three arrays of valueCount doubles.
+ */
+QUILLANE_API void QUILLANE_CALL HPFDLL(int32_t period, int32_t valueCount, const double *series,
+                                       double *trend);
+
+/*
+ * HPFDLLnoLambda: the trend of the window series[firstIndex .. firstIndex + valueCount - 1],
+ * computed with a block that prepareHPFDLL filled (or that the host filled by hand).
+ *   ignored: never read. coefficientBlock: seven doubles, read (slot 3 never); may be shared by
+ *   any number of concurrent calls. trend: valueCount elements from index 0, written; trend[0]
+ *   is the trend of series[firstIndex]. trend may be series, with any firstIndex.
+ *   valueCount >= 2; firstIndex is applied unchecked. Out of contract: 0 or 1 writes nothing;
+ *   negative fails out of memory. Working storage: three arrays of valueCount doubles.
+ */
+QUILLANE_API void QUILLANE_CALL HPFDLLnoLambda(int32_t ignored, int32_t valueCount,
+                                               int32_t firstIndex,
+                                               const double *coefficientBlock,
+                                               const double *series, double *trend);
+
+/*
+ * calculateQuillaneDll: the series as its mean plus `harmonics` sinusoids, each found in turn
+ * by the Quinn-Fernandes frequency iteration on what the model does not yet explain, then fitted
+ * by least squares (a constant, a cosine and a sine at that frequency).
+ *   series: valueCount elements, read. model: valueCount elements, written; a distinct array.
+ *   tolerance: the iteration stops once a pass changes its coefficient by tolerance or less
+ *   (2.0 or more, or NaN, runs no pass: frequency 0); at most 5001 passes per harmonic.
+ *   harmonics <= 0 writes the mean everywhere. A failed fit (no dominant frequency, as for a
+ *   constant series) makes every model value NaN.
+ *   valueCount >= 2 whenever harmonics >= 1. Out of contract: valueCount 1 with harmonics >= 1
+ *   writes NaN to model[0] and touches nothing beyond element 0 of either array; valueCount 0
+ *   writes nothing; negative fails out of memory.
+ *   Working storage: one array of valueCount doubles and four single doubles.
+ */
+QUILLANE_API void QUILLANE_CALL calculateQuillaneDll(int32_t valueCount, int32_t harmonics,
+                                                     double tolerance, const double *series,
+                                                     double *model);
+
+/*
+ * iRegrV1: the least-squares polynomial of `degree` over series[firstIndex .. firstIndex + span]
+ * (span + 1 points), the raw index being the abscissa, written over fitted[firstIndex ..
+ * firstIndex + span]; no other element is written. fitted may be series.
+ *   0 <= degree <= 8, firstIndex >= 0, firstIndex + span inside both arrays. A singular system
+ *   (for instance span = -1 with degree >= 1) writes nothing; span < 0 never writes anything.
+ *   Conditioning degrades with the degree and with large indices: the power sums are of the raw
+ *   index. Rejected, writing nothing: degree outside 0 to 8, negative firstIndex, and
+ *   firstIndex + span beyond the largest 32-bit signed integer.
+ *   Working storage: thirteen small blocks (ten rows of ten doubles, two arrays of ten, one of
+ *   twenty), whatever the span.
+ */
+QUILLANE_API void QUILLANE_CALL iRegrV1(int32_t span, int32_t firstIndex, int32_t degree,
+                                        const double *series, double *fitted);
+
+/*
+ * sigma3Bands: three band pairs at factor1, factor2 and factor3 times sigma around centre, where
+ * sigma = sqrt(sum (series[i] - centre[i])^2 / (valueCount + 1)).
+ *   series, centre: valueCount elements, read. For each pair whose factor is greater than 0:
+ *   upperP[i] = centre[i] + factorP sigma, then lowerP[i] = centre[i] - factorP sigma, for
+ *   i = 0 .. valueCount - 1 in ascending order, pairs 1, 2, 3 within each i. The arrays of a
+ *   pair whose factor is not greater than 0 (NaN included) are never touched and may be NULL.
+ *   An output may be series (sigma is taken from the series on entry) or centre (later writes of
+ *   the same element see the value just written); of two outputs on one array the later write
+ *   wins. valueCount <= 0 touches nothing. Allocates nothing.
+ */
+QUILLANE_API void QUILLANE_CALL sigma3Bands(int32_t valueCount, double factor1, double factor2,
+                                            double factor3, const double *series,
+                                            const double *centre, double *upper1, double *lower1,
+                                            double *upper2, double *lower2, double *upper3,
+                                            double *lower3);
+
+/*
+ * sigmaBands: the first two pairs of sigma3Bands, with the same contract: it writes exactly what
+ * sigma3Bands writes with factor3 = 0.
+ */
+QUILLANE_API void QUILLANE_CALL sigmaBands(int32_t valueCount, double factor1, double factor2,
+                                           const double *series, const double *centre,
+                                           double *upper1, double *lower1, double *upper2,
+                                           double *lower2);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QUILLANE_H */

@@ -1,0 +1,57 @@
+// Frequency estimation by the Quinn-Fernandes iteration.
+//
+// The residual e = series - model is passed through the second-order recursive filter
+//   u[0] = e[0],  u[1] = alpha u[0] + e[1],  u[j] = (e[j] + alpha u[j-1]) - u[j-2],
+// and alpha is re-estimated by least squares from the filter's own output,
+//   alpha <- M / L,  M = sum u[k] (u[k-1] + u[k+1]),  L = sum u[k]^2,  k = 0 .. N-2 (u[-1] = 0),
+// pass after pass from alpha = 2 (omega = 0), while the last pass changed alpha by more than
+// the tolerance (a strict test, false on NaN) and at most 5001 passes have run. The frequency
+// is then omega = acos(alpha / 2); |alpha| > 2 or a NaN alpha gives a NaN frequency, which the
+// fit and the model carry on as NaN.
+//
+// The residual is re-read from series and model on every pass; u[0] and E = e[0]^2 are formed
+// once. Sums run in ascending index order and every operation is rounded on its own.
+#include <cmath>
+
+#include "harmonic/harmonic_work.h"
+
+namespace quillane {
+
+FrequencyIteration iterateFrequency(const HarmonicWork& work) {
+  const std::int32_t n = work.valueCount;
+  const double* series = work.series;
+  const double* model = work.model;
+  double* u = work.scratch;
+
+  const double e0 = series[0] - model[0];
+  u[0] = e0;
+  const double firstSquare = e0 * e0;
+  const double e1 = series[1] - model[1];
+
+  double alpha = 2.0;
+  double previous = 0.0;
+  std::int32_t passes = 0;
+  while (std::fabs(previous - alpha) > work.tolerance && passes < maxFrequencyPasses) {
+    previous = alpha;
+    u[1] = alpha * u[0] + e1;
+    double m = u[1] * u[0];
+    double l = firstSquare;
+    for (std::int32_t j = 2; j < n; ++j) {
+      const double e = series[j] - model[j];
+      u[j] = (e + alpha * u[j - 1]) - u[j - 2];
+      m = m + u[j - 1] * (u[j - 2] + u[j]);
+      l = l + u[j - 1] * u[j - 1];
+    }
+    ++passes;
+    alpha = m / l;
+  }
+  return {alpha, passes};
+}
+
+void estimateFrequency(HarmonicWork work) {
+  const FrequencyIteration iteration = iterateFrequency(work);
+  *work.frequency = std::acos(iteration.alpha * 0.5);
+  fitHarmonic(work);
+}
+
+}  // namespace quillane

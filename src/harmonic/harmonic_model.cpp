@@ -1,0 +1,75 @@
+// The harmonic model: the series as its mean plus `harmonics` sinusoids found in turn. Each
+// harmonic is estimated and fitted on what the model does not yet explain, then added to the
+// model at every index:
+//   model[k] <- (sin(k omega) b + (cos(k omega) a + m)) + model[k],
+// the cosine term plus the constant first, the sine term next, the previous model value last.
+// The mean is the sum times 1/N, not the sum over N.
+#include <cmath>
+#include <limits>
+
+#include <cstdint>
+
+#include "quillane.h"
+
+#include "frame/export_guard.h"
+#include "frame/working_storage.h"
+#include "harmonic/harmonic_work.h"
+
+namespace quillane {
+namespace {
+
+void addHarmonic(std::int32_t n, double omega, double m, double a, double b, double* model) {
+  for (std::int32_t k = 0; k < n; ++k) {
+    const double t = static_cast<double>(k) * omega;
+    model[k] = (std::sin(t) * b + (std::cos(t) * a + m)) + model[k];
+  }
+}
+
+void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double tolerance,
+                        const double* series, double* model) {
+  const double invCount = 1.0 / static_cast<double>(valueCount);
+  WorkingStorage<5> storage;
+  double* scratch = storage.obtain(valueCount);
+  double* frequency = storage.obtain(1);
+  double* offset = storage.obtain(1);
+  double* cosAmplitude = storage.obtain(1);
+  double* sinAmplitude = storage.obtain(1);
+
+  double sum = 0.0;
+  for (std::int32_t k = 0; k < valueCount; ++k) {
+    sum = sum + series[k];
+  }
+  const double mean = sum * invCount;
+  for (std::int32_t k = 0; k < valueCount; ++k) {
+    model[k] = mean;
+  }
+  if (harmonics <= 0 || valueCount == 0) {
+    return;
+  }
+  // One sample cannot carry a harmonic (the fit's system is singular): the model is the NaN of
+  // a failed fit, and nothing past element 0 is read or written.
+  if (valueCount == 1) {
+    model[0] = std::numeric_limits<double>::quiet_NaN();
+    return;
+  }
+
+  const HarmonicWork work{valueCount, invCount,     tolerance,    harmonics,
+                          frequency,  offset,       cosAmplitude, sinAmplitude,
+                          scratch,    series,       model};
+  for (std::int32_t h = 0; h < harmonics; ++h) {
+    estimateFrequency(work);
+    addHarmonic(valueCount, *frequency, *offset, *cosAmplitude, *sinAmplitude, model);
+  }
+}
+
+}  // namespace
+}  // namespace quillane
+
+extern "C" QUILLANE_API void QUILLANE_CALL calculateQuillaneDll(std::int32_t valueCount,
+                                                                std::int32_t harmonics,
+                                                                double tolerance,
+                                                                const double* series,
+                                                                double* model) {
+  quillane::runExport(
+      [&] { quillane::buildHarmonicModel(valueCount, harmonics, tolerance, series, model); });
+}

@@ -1,0 +1,106 @@
+// Least-squares polynomial over a segment of a series, the raw index x_j = j as abscissa.
+//
+// With m the degree and the segment j = first .. first + span (span + 1 points):
+//   powerSums[1]   = span + 1                    (the count, not a sum)
+//   powerSums[k+1] = sum_j x_j^k,                k = 1 .. 2m
+//   rhs[r]         = sum_j x_j^(r-1) y_j,        r = 1 .. m+1   (r = 1: the plain sum of y)
+//   matrix[r][c]   = powerSums[r + c - 1]        (symmetric, constant along anti-diagonals)
+// solved by solveGauss into coefficients[1 .. m+1] (coefficients[i+1] multiplies x^i), then
+//   fitted[j] = (sum_{i=1..m} x_j^i coefficients[i+1]) + coefficients[1],
+// the constant added last. Sums run from 0 in ascending j, and every power is formed afresh by
+// square-and-multiply. The abscissa is neither shifted nor scaled, so the normal equations lose
+// conditioning fast with the degree and with large indices; these bits are what this order
+// gives. Every read of series precedes the first write of fitted, so fitted may be series.
+#include <cstdint>
+
+#include "quillane.h"
+
+#include "frame/export_guard.h"
+#include "frame/working_storage.h"
+#include "regression/integer_power.h"
+#include "regression/solve_gauss.h"
+
+namespace quillane {
+namespace {
+
+constexpr std::int32_t maxDegree = maxGaussOrder - 1;
+constexpr std::int32_t matrixRows = gaussCapacity;
+constexpr std::int32_t powerSumCapacity = 2 * gaussCapacity;
+
+// The calls this routine rejects, writing nothing: a degree the ten-entry storage cannot hold,
+// a segment starting before the arrays, or a last index past the 32-bit range.
+bool withinCapacity(std::int32_t span, std::int32_t firstIndex, std::int32_t degree) {
+  const std::int64_t lastIndex = static_cast<std::int64_t>(firstIndex) + span;
+  return degree >= 0 && degree <= maxDegree && firstIndex >= 0 &&
+         lastIndex <= INT32_MAX;
+}
+
+void fitPolynomial(std::int32_t span, std::int32_t firstIndex, std::int32_t degree,
+                   const double* series, double* fitted) {
+  // Ten matrix rows (row 0 first), rightHandSide, coefficients, powerSums: thirteen blocks,
+  // released in the same order on every exit.
+  WorkingStorage<matrixRows + 3> storage;
+  double* matrix[matrixRows];
+  for (double*& row : matrix) {
+    row = storage.obtain(gaussCapacity);
+  }
+  double* rightHandSide = storage.obtain(gaussCapacity);
+  double* coefficients = storage.obtain(gaussCapacity);
+  double* powerSums = storage.obtain(powerSumCapacity);
+
+  const std::int32_t m = degree;
+  const std::int64_t last = static_cast<std::int64_t>(firstIndex) + span;
+
+  powerSums[1] = static_cast<double>(span) + 1.0;
+  for (std::int32_t k = 1; k <= 2 * m; ++k) {
+    double sum = 0.0;
+    for (std::int64_t j = firstIndex; j <= last; ++j) {
+      sum = sum + integerPower(static_cast<double>(j), k);
+    }
+    powerSums[k + 1] = sum;
+  }
+
+  double sum = 0.0;
+  for (std::int64_t j = firstIndex; j <= last; ++j) {
+    sum = sum + series[j];
+  }
+  rightHandSide[1] = sum;
+  for (std::int32_t r = 2; r <= m + 1; ++r) {
+    sum = 0.0;
+    for (std::int64_t j = firstIndex; j <= last; ++j) {
+      sum = sum + integerPower(static_cast<double>(j), r - 1) * series[j];
+    }
+    rightHandSide[r] = sum;
+  }
+
+  for (std::int32_t r = 1; r <= m + 1; ++r) {
+    for (std::int32_t c = 1; c <= m + 1; ++c) {
+      matrix[r][c] = powerSums[r + c - 1];
+    }
+  }
+  if (!solveGauss(matrix, rightHandSide, coefficients, m + 1)) {
+    return;
+  }
+
+  for (std::int64_t j = firstIndex; j <= last; ++j) {
+    const double x = static_cast<double>(j);
+    double t = 0.0;
+    for (std::int32_t i = 1; i <= m; ++i) {
+      t = t + integerPower(x, i) * coefficients[i + 1];
+    }
+    fitted[j] = t + coefficients[1];
+  }
+}
+
+}  // namespace
+}  // namespace quillane
+
+extern "C" QUILLANE_API void QUILLANE_CALL iRegrV1(std::int32_t span, std::int32_t firstIndex,
+                                                   std::int32_t degree, const double* series,
+                                                   double* fitted) {
+  if (!quillane::withinCapacity(span, firstIndex, degree)) {
+    return;
+  }
+  quillane::runExport(
+      [&] { quillane::fitPolynomial(span, firstIndex, degree, series, fitted); });
+}
