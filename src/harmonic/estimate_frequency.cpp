@@ -9,8 +9,8 @@
 // is then omega = acos(alpha / 2); |alpha| > 2 or a NaN alpha gives a NaN frequency, which the
 // fit and the model carry on as NaN.
 //
-// The residual is re-read from series and model on every pass; u[0] and E = e[0]^2 are formed
-// once. Sums run in ascending index order and every operation is rounded on its own.
+// The residual is re-read from series and model on every pass (there is no storage for it
+// beside the filtered series); u[0] and E = e[0]^2 are formed once. Sums run in ascending index order and every operation is rounded on its own.
 #include <cmath>
 
 #include "harmonic/harmonic_work.h"
@@ -33,14 +33,22 @@ FrequencyIteration iterateFrequency(const HarmonicWork& work) {
   std::int32_t passes = 0;
   while (std::fabs(previous - alpha) > work.tolerance && passes < maxFrequencyPasses) {
     previous = alpha;
-    u[1] = alpha * u[0] + e1;
-    double m = u[1] * u[0];
+    // u[j-2] and u[j-1] are carried in registers: the recurrence is the pass's critical path
+    // (one multiplication, one addition, one subtraction per sample), and reading them back
+    // from scratch would add a store-to-load round trip to it. scratch still receives every u.
+    double older = u[0];
+    double old = alpha * older + e1;
+    u[1] = old;
+    double m = old * older;
     double l = firstSquare;
     for (std::int32_t j = 2; j < n; ++j) {
       const double e = series[j] - model[j];
-      u[j] = (e + alpha * u[j - 1]) - u[j - 2];
-      m = m + u[j - 1] * (u[j - 2] + u[j]);
-      l = l + u[j - 1] * u[j - 1];
+      const double current = (e + alpha * old) - older;
+      u[j] = current;
+      m = m + old * (older + current);
+      l = l + old * old;
+      older = old;
+      old = current;
     }
     ++passes;
     alpha = m / l;
@@ -48,10 +56,11 @@ FrequencyIteration iterateFrequency(const HarmonicWork& work) {
   return {alpha, passes};
 }
 
-void estimateFrequency(HarmonicWork work) {
+FrequencyIteration estimateFrequency(HarmonicWork work) {
   const FrequencyIteration iteration = iterateFrequency(work);
   *work.frequency = std::acos(iteration.alpha * 0.5);
   fitHarmonic(work);
+  return iteration;
 }
 
 }  // namespace quillane

@@ -25,8 +25,10 @@ void addHarmonic(std::int32_t n, double omega, double m, double a, double b, dou
   }
 }
 
+}  // namespace
+
 void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double tolerance,
-                        const double* series, double* model) {
+                        const double* series, double* model, std::int32_t* passesPerHarmonic) {
   const double invCount = 1.0 / static_cast<double>(valueCount);
   WorkingStorage<5> storage;
   double* scratch = storage.obtain(valueCount);
@@ -57,12 +59,14 @@ void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double 
                           frequency,  offset,       cosAmplitude, sinAmplitude,
                           scratch,    series,       model};
   for (std::int32_t h = 0; h < harmonics; ++h) {
-    estimateFrequency(work);
+    const FrequencyIteration iteration = estimateFrequency(work);
+    if (passesPerHarmonic != nullptr) {
+      passesPerHarmonic[h] = iteration.passes;
+    }
     addHarmonic(valueCount, *frequency, *offset, *cosAmplitude, *sinAmplitude, model);
   }
 }
 
-}  // namespace
 }  // namespace quillane
 
 extern "C" QUILLANE_API void QUILLANE_CALL calculateQuillaneDll(std::int32_t valueCount,

@@ -36,12 +36,19 @@ constexpr std::int32_t maxFrequencyPasses = 5001;
 FrequencyIteration iterateFrequency(const HarmonicWork& work);
 
 // Writes omega = acos(alpha / 2) of the iteration to the frequency cell, then fits the
-// harmonic at that frequency (fitHarmonic). Requires N >= 2.
-void estimateFrequency(HarmonicWork work);
+// harmonic at that frequency (fitHarmonic). Returns the iteration's outcome. Requires N >= 2.
+FrequencyIteration estimateFrequency(HarmonicWork work);
 
 // Least-squares fit of m + a cos(i omega) + b sin(i omega) to the residual series - model at the
 // frequency in the frequency cell; writes the offset, cosAmplitude and sinAmplitude cells.
 void fitHarmonic(HarmonicWork work);
+
+// calculateQuillaneDll without its export frame: obtains the working storage, then builds the
+// model. When passesPerHarmonic is not null it receives, for each harmonic fitted, the number
+// of passes of its frequency iteration (room for `harmonics` counts).
+void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double tolerance,
+                        const double* series, double* model,
+                        std::int32_t* passesPerHarmonic = nullptr);
 
 }  // namespace quillane
 

@@ -7,11 +7,13 @@
 //   matrix[r][c]   = powerSums[r + c - 1]        (symmetric, constant along anti-diagonals)
 // solved by solveGauss into coefficients[1 .. m+1] (coefficients[i+1] multiplies x^i), then
 //   fitted[j] = (sum_{i=1..m} x_j^i coefficients[i+1]) + coefficients[1],
-// the constant added last. Sums run from 0 in ascending j, and every power is formed afresh by
-// square-and-multiply. The abscissa is neither shifted nor scaled, so the normal equations lose
-// conditioning fast with the degree and with large indices; these bits are what this order
-// gives. Every read of series precedes the first write of fitted, so fitted may be series.
+// the constant added last. Sums run from 0 in ascending j, and every power is x^k by
+// square-and-multiply; a point's squarings are shared by all its exponents (integerPowers),
+// which gives the same bits as forming each power afresh. The abscissa is neither shifted nor
+// scaled, so the normal equations lose conditioning fast with the degree and with large
+// indices; these bits are what this order gives. Every read of series precedes the first write of fitted, so fitted may be series.
 #include <cstdint>
+#include <utility>
 
 #include "quillane.h"
 
@@ -35,6 +37,84 @@ bool withinCapacity(std::int32_t span, std::int32_t firstIndex, std::int32_t deg
          lastIndex <= INT32_MAX;
 }
 
+// The sums of the normal equations in one pass over the segment: for each point its powers
+// x^1 .. x^(2M) are formed once (integerPowers, bit for bit the square-and-multiply powers) and
+// feed every power sum and right-hand-side entry. Each sum still runs over ascending j from 0.0
+// on its own, so the values are those of one pass per sum.
+template <int M>
+void sumNormalEquations(std::int64_t first, std::int64_t last, const double* series,
+                        double* powerSums, double* rightHandSide) {
+  double sums[2 * M + 1] = {};
+  double moments[M + 1] = {};
+  for (std::int64_t j = first; j <= last; ++j) {
+    double powers[2 * M + 1];
+    integerPowers<2 * M>(static_cast<double>(j), powers);
+    const double y = series[j];
+    moments[0] = moments[0] + y;
+    for (int r = 1; r <= M; ++r) {
+      moments[r] = moments[r] + powers[r] * y;
+    }
+    for (int k = 1; k <= 2 * M; ++k) {
+      sums[k] = sums[k] + powers[k];
+    }
+  }
+  for (int k = 1; k <= 2 * M; ++k) {
+    powerSums[k + 1] = sums[k];
+  }
+  for (int r = 0; r <= M; ++r) {
+    rightHandSide[r + 1] = moments[r];
+  }
+}
+
+// fitted[j] = (sum_{i=1..M} x_j^i coefficients[i+1]) + coefficients[1] over the segment.
+template <int M>
+void evaluatePolynomial(std::int64_t first, std::int64_t last, const double* coefficients,
+                        double* fitted) {
+  double c[M + 2];
+  for (int i = 1; i <= M + 1; ++i) {
+    c[i] = coefficients[i];
+  }
+  for (std::int64_t j = first; j <= last; ++j) {
+    double powers[M + 1];
+    integerPowers<M>(static_cast<double>(j), powers);
+    double t = 0.0;
+    for (int i = 1; i <= M; ++i) {
+      t = t + powers[i] * c[i + 1];
+    }
+    fitted[j] = t + c[1];
+  }
+}
+
+template <int M>
+void fitPolynomialOfDegree(std::int32_t span, std::int32_t firstIndex, const double* series,
+                           double* fitted, double* const* matrix, double* rightHandSide,
+                           double* coefficients, double* powerSums) {
+  const std::int64_t first = firstIndex;
+  const std::int64_t last = first + span;
+  powerSums[1] = static_cast<double>(span) + 1.0;
+  sumNormalEquations<M>(first, last, series, powerSums, rightHandSide);
+  for (std::int32_t r = 1; r <= M + 1; ++r) {
+    for (std::int32_t c = 1; c <= M + 1; ++c) {
+      matrix[r][c] = powerSums[r + c - 1];
+    }
+  }
+  if (!solveGauss(matrix, rightHandSide, coefficients, M + 1)) {
+    return;
+  }
+  evaluatePolynomial<M>(first, last, coefficients, fitted);
+}
+
+template <int... Degrees>
+void fitPolynomialDispatch(std::integer_sequence<int, Degrees...>, std::int32_t degree,
+                           std::int32_t span, std::int32_t firstIndex, const double* series,
+                           double* fitted, double* const* matrix, double* rightHandSide,
+                           double* coefficients, double* powerSums) {
+  using Fit = void (*)(std::int32_t, std::int32_t, const double*, double*, double* const*,
+                       double*, double*, double*);
+  static constexpr Fit fits[] = {&fitPolynomialOfDegree<Degrees>...};
+  fits[degree](span, firstIndex, series, fitted, matrix, rightHandSide, coefficients, powerSums);
+}
+
 void fitPolynomial(std::int32_t span, std::int32_t firstIndex, std::int32_t degree,
                    const double* series, double* fitted) {
   // Ten matrix rows (row 0 first), rightHandSide, coefficients, powerSums: thirteen blocks,
@@ -47,49 +127,9 @@ void fitPolynomial(std::int32_t span, std::int32_t firstIndex, std::int32_t degr
   double* rightHandSide = storage.obtain(gaussCapacity);
   double* coefficients = storage.obtain(gaussCapacity);
   double* powerSums = storage.obtain(powerSumCapacity);
-
-  const std::int32_t m = degree;
-  const std::int64_t last = static_cast<std::int64_t>(firstIndex) + span;
-
-  powerSums[1] = static_cast<double>(span) + 1.0;
-  for (std::int32_t k = 1; k <= 2 * m; ++k) {
-    double sum = 0.0;
-    for (std::int64_t j = firstIndex; j <= last; ++j) {
-      sum = sum + integerPower(static_cast<double>(j), k);
-    }
-    powerSums[k + 1] = sum;
-  }
-
-  double sum = 0.0;
-  for (std::int64_t j = firstIndex; j <= last; ++j) {
-    sum = sum + series[j];
-  }
-  rightHandSide[1] = sum;
-  for (std::int32_t r = 2; r <= m + 1; ++r) {
-    sum = 0.0;
-    for (std::int64_t j = firstIndex; j <= last; ++j) {
-      sum = sum + integerPower(static_cast<double>(j), r - 1) * series[j];
-    }
-    rightHandSide[r] = sum;
-  }
-
-  for (std::int32_t r = 1; r <= m + 1; ++r) {
-    for (std::int32_t c = 1; c <= m + 1; ++c) {
-      matrix[r][c] = powerSums[r + c - 1];
-    }
-  }
-  if (!solveGauss(matrix, rightHandSide, coefficients, m + 1)) {
-    return;
-  }
-
-  for (std::int64_t j = firstIndex; j <= last; ++j) {
-    const double x = static_cast<double>(j);
-    double t = 0.0;
-    for (std::int32_t i = 1; i <= m; ++i) {
-      t = t + integerPower(x, i) * coefficients[i + 1];
-    }
-    fitted[j] = t + coefficients[1];
-  }
+  fitPolynomialDispatch(std::make_integer_sequence<int, maxDegree + 1>{}, degree, span,
+                        firstIndex, series, fitted, matrix, rightHandSide, coefficients,
+                        powerSums);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // Pentadiagonal trend solve: (I + lambda K'K) x = y in linear time.
 //
-// Storage: three bands of n doubles, assembled from the coefficient block and then
-// overwritten in place by the factorisation A = L Z L' (L unit lower triangular with two
-// sub-diagonals, Z diagonal) and the forward values w of L Z w = y:
-//   diagonal[j]      A[j][j]      -> w_j
-//   offDiagonal1[j]  A[j][j+1]    -> alpha_j = L[j+1][j]   (last element 0)
-//   offDiagonal2[j]  A[j][j+2]    -> beta_j  = L[j+2][j]   (last two elements 0)
+// Storage: three bands of n doubles. The matrix itself is never stored: its entries are fixed
+// by the coefficient block and the row (see assembledRow), so the forward sweep takes them from
+// there and writes the factorisation A = L Z L' (L unit lower triangular with two
+// sub-diagonals, Z diagonal) and the forward values w of L Z w = y into the bands:
+//   diagonal[j]      -> w_j
+//   offDiagonal1[j]  -> alpha_j = L[j+1][j]
+//   offDiagonal2[j]  -> beta_j  = L[j+2][j]
+// These are exactly the values a sweep over separately assembled bands leaves there: the
+// sweep reads row j's entries once, before it writes row j, and never again.
 //
-// Forward sweep, row j, with d, e, f the assembled entries and all carried values 0 before
-// row 0 (g is the coupling alpha_{j-1} z_{j-1}; f1, f2 the previous two assembled f):
+// Forward sweep, row j, with d, e, f the matrix entries A[j][j], A[j][j+1], A[j][j+2] and all
+// carried values 0 before row 0 (g is the coupling alpha_{j-1} z_{j-1}; f1, f2 the previous two
+// entries f):
 //   z     = (d - g alpha1) - f2 beta2
 //   alpha = (e - g beta1) / z
 //   beta  = f / z
@@ -17,9 +21,11 @@
 // Back substitution: x[n-1] = w[n-1]; x[i] = (w[i] - alpha_i x[i+1]) - beta_i x[i+2].
 //
 // Each of alpha, beta and w is its own division by z (no reciprocal), and the subtractions
-// run in the order shown: the trend is defined to the last bit by this order. There is no
-// pivoting; for finite lambda >= 0 the matrix is positive definite. A zero pivot or a
-// non-finite input propagates as infinities and NaN.
+// run in the order shown: the trend is defined to the last bit by this order. The loop-carried
+// chain of a row is alpha1 -> g alpha1 -> two subtractions -> z -> alpha, so the sweep keeps
+// every carried value in a register and touches memory only to read y and store the row.
+// There is no pivoting; for finite lambda >= 0 the matrix is positive definite. A zero pivot or
+// a non-finite input propagates as infinities and NaN.
 #include "trend/solve_hpf.h"
 
 #include "frame/working_storage.h"
@@ -29,46 +35,54 @@ namespace quillane {
 
 namespace {
 
-// Writes the bands of I + lambda K'K. For n < 4 the edge rows overlap and the later write
-// stays: for n = 3 the middle diagonal is slot 5, for n = 2 diagonal[0] is slot 5.
-void assembleBands(const double* c, std::int32_t n, double* diagonal, double* offDiagonal1,
-                   double* offDiagonal2) {
-  diagonal[0] = c[HpfSlot::edgeDiagonal];
-  offDiagonal1[0] = c[HpfSlot::edgeCoupling];
-  offDiagonal2[0] = c[HpfSlot::lambda];
-  for (std::int32_t k = 1; k <= n - 3; ++k) {
-    diagonal[k] = c[HpfSlot::innerDiagonal];
-    offDiagonal1[k] = c[HpfSlot::innerCoupling];
-    offDiagonal2[k] = c[HpfSlot::lambda];
+struct BandRow {
+  double d, e, f;
+};
+
+// The entries of row j of I + lambda K'K as the band assembly writes them: row 0 and the last
+// row take the edge diagonal, rows 1 and n-2 the near-edge diagonal, the rows between the inner
+// one; the first off-diagonal is the edge coupling at rows 0 and n-2, the inner coupling
+// between, 0 in the last row; the second off-diagonal is lambda except 0 in the last two rows.
+// Where edge rows coincide (n < 4) the assembly's later write stays, which is the order of the
+// tests below: for n = 3 the middle diagonal is 1 + 5 lambda, for n = 2 diagonal[0] is too.
+BandRow assembledRow(const double* c, std::int32_t n, std::int32_t j) {
+  BandRow row;
+  if (j == n - 2) {
+    row.d = c[HpfSlot::nearEdgeDiagonal];
+  } else if (j == n - 1) {
+    row.d = c[HpfSlot::edgeDiagonal];
+  } else if (j == 1) {
+    row.d = c[HpfSlot::nearEdgeDiagonal];
+  } else if (j >= 1) {
+    row.d = c[HpfSlot::innerDiagonal];
+  } else {
+    row.d = c[HpfSlot::edgeDiagonal];
   }
-  diagonal[1] = c[HpfSlot::nearEdgeDiagonal];
-  diagonal[n - 1] = c[HpfSlot::edgeDiagonal];
-  diagonal[n - 2] = c[HpfSlot::nearEdgeDiagonal];
-  offDiagonal1[n - 2] = c[HpfSlot::edgeCoupling];
-  offDiagonal1[n - 1] = 0.0;
-  offDiagonal2[n - 2] = 0.0;
-  offDiagonal2[n - 1] = 0.0;
+  if (j == n - 1) {
+    row.e = 0.0;
+  } else if (j == n - 2 || j == 0) {
+    row.e = c[HpfSlot::edgeCoupling];
+  } else {
+    row.e = c[HpfSlot::innerCoupling];
+  }
+  row.f = j >= n - 2 ? 0.0 : c[HpfSlot::lambda];
+  return row;
 }
 
-void sweepForward(std::int32_t n, const double* series, double* diagonal, double* offDiagonal1,
-                  double* offDiagonal2) {
-  double g = 0.0;
-  double alpha1 = 0.0;
-  double beta1 = 0.0, beta2 = 0.0;
-  double w1 = 0.0, w2 = 0.0;
-  double f1 = 0.0, f2 = 0.0;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const double d = diagonal[j];
-    const double e = offDiagonal1[j];
-    const double f = offDiagonal2[j];
-    const double y = series[j];
+// The eight carried quantities of the forward sweep and the step of one row.
+struct ForwardSweep {
+  double g = 0.0, alpha1 = 0.0, beta1 = 0.0, beta2 = 0.0;
+  double w1 = 0.0, w2 = 0.0, f1 = 0.0, f2 = 0.0;
+
+  void row(double d, double e, double f, double y, double& alphaOut, double& betaOut,
+           double& wOut) {
     const double z = (d - g * alpha1) - f2 * beta2;
     const double alpha = (e - g * beta1) / z;
     const double beta = f / z;
     const double w = ((y - f2 * w2) - g * w1) / z;
-    offDiagonal1[j] = alpha;
-    offDiagonal2[j] = beta;
-    diagonal[j] = w;
+    alphaOut = alpha;
+    betaOut = beta;
+    wOut = w;
     g = e - alpha1 * f1;
     f2 = f1;
     f1 = f;
@@ -78,13 +92,37 @@ void sweepForward(std::int32_t n, const double* series, double* diagonal, double
     w2 = w1;
     w1 = w;
   }
+};
+
+void sweepForward(const double* c, std::int32_t n, const double* series, double* w,
+                  double* alpha, double* beta) {
+  ForwardSweep sweep;
+  const auto edgeRow = [&](std::int32_t j) {
+    const BandRow row = assembledRow(c, n, j);
+    sweep.row(row.d, row.e, row.f, series[j], alpha[j], beta[j], w[j]);
+  };
+  // Rows 2 .. n-3 all hold the inner entries; rows 0, 1, n-2, n-1 go through assembledRow.
+  const std::int32_t innerEnd = n - 2;
+  const std::int32_t head = innerEnd < 2 ? innerEnd : 2;
+  for (std::int32_t j = 0; j < head; ++j) {
+    edgeRow(j);
+  }
+  const double d = c[HpfSlot::innerDiagonal];
+  const double e = c[HpfSlot::innerCoupling];
+  const double f = c[HpfSlot::lambda];
+  for (std::int32_t j = head; j < innerEnd; ++j) {
+    sweep.row(d, e, f, series[j], alpha[j], beta[j], w[j]);
+  }
+  for (std::int32_t j = innerEnd; j < n; ++j) {
+    edgeRow(j);
+  }
 }
 
 void substituteBackward(std::int32_t n, const double* w, const double* alpha, const double* beta,
                         double* trend) {
-  trend[n - 1] = w[n - 1];
-  double x1 = trend[n - 1];
+  double x1 = w[n - 1];
   double x2 = 0.0;
+  trend[n - 1] = x1;
   for (std::int32_t i = n - 2; i >= 0; --i) {
     const double v = (w[i] - alpha[i] * x1) - beta[i] * x2;
     trend[i] = v;
@@ -104,8 +142,7 @@ void solveHPF(const double* coefficientBlock, std::int32_t valueCount, const dou
   if (valueCount < 2) {
     return;
   }
-  assembleBands(coefficientBlock, valueCount, diagonal, offDiagonal1, offDiagonal2);
-  sweepForward(valueCount, series, diagonal, offDiagonal1, offDiagonal2);
+  sweepForward(coefficientBlock, valueCount, series, diagonal, offDiagonal1, offDiagonal2);
   substituteBackward(valueCount, diagonal, offDiagonal1, offDiagonal2, trend);
 }
 
