@@ -30,6 +30,7 @@
 
 #include "frame/working_storage.h"
 #include "trend/hpf_coefficients.h"
+#include "trend/pentadiagonal_steps.h"
 
 namespace quillane {
 
@@ -69,31 +70,6 @@ BandRow assembledRow(const double* c, std::int32_t n, std::int32_t j) {
   return row;
 }
 
-// The eight carried quantities of the forward sweep and the step of one row.
-struct ForwardSweep {
-  double g = 0.0, alpha1 = 0.0, beta1 = 0.0, beta2 = 0.0;
-  double w1 = 0.0, w2 = 0.0, f1 = 0.0, f2 = 0.0;
-
-  void row(double d, double e, double f, double y, double& alphaOut, double& betaOut,
-           double& wOut) {
-    const double z = (d - g * alpha1) - f2 * beta2;
-    const double alpha = (e - g * beta1) / z;
-    const double beta = f / z;
-    const double w = ((y - f2 * w2) - g * w1) / z;
-    alphaOut = alpha;
-    betaOut = beta;
-    wOut = w;
-    g = e - alpha1 * f1;
-    f2 = f1;
-    f1 = f;
-    beta2 = beta1;
-    beta1 = beta;
-    alpha1 = alpha;
-    w2 = w1;
-    w1 = w;
-  }
-};
-
 void sweepForward(const double* c, std::int32_t n, const double* series, double* w,
                   double* alpha, double* beta) {
   ForwardSweep sweep;
@@ -124,10 +100,7 @@ void substituteBackward(std::int32_t n, const double* w, const double* alpha, co
   double x2 = 0.0;
   trend[n - 1] = x1;
   for (std::int32_t i = n - 2; i >= 0; --i) {
-    const double v = (w[i] - alpha[i] * x1) - beta[i] * x2;
-    trend[i] = v;
-    x2 = x1;
-    x1 = v;
+    trend[i] = backSubstitutionStep(w[i], alpha[i], beta[i], x1, x2);
   }
 }
 

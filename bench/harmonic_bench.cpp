@@ -1,0 +1,128 @@
+// The harmonic model: calculateQuillaneDll over sizes and harmonic counts with the passes its
+// frequency iterations run, the frequency iteration alone per pass, the straight transcription,
+// and the floor of a pass: the bare second-order recurrence of the filter.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "bench_support.h"
+#include "harmonic/harmonic_work.h"
+#include "quillane.h"
+#include "reference/reference_routines.h"
+
+namespace quillane::bench {
+namespace {
+
+constexpr double benchTolerance = 1e-6;
+
+// Two cycles in noise, without the drift of sampleSeries (a drift dominates the residual and
+// the iteration settles at once, at a meaningless frequency).
+std::vector<double> harmonicSeries(std::int32_t n) {
+  std::mt19937_64 engine(7);
+  std::normal_distribution<double> noise(0.0, 0.3);
+  std::vector<double> values(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    values[static_cast<std::size_t>(i)] = 5.0 + 2.0 * std::cos(0.3 * i) + 0.8 * std::sin(1.3 * i) + noise(engine);
+  }
+  return values;
+}
+
+std::int64_t totalPasses(const std::vector<double>& series, std::int32_t harmonics) {
+  std::vector<double> model(series.size());
+  std::vector<std::int32_t> passes(static_cast<std::size_t>(harmonics));
+  buildHarmonicModel(static_cast<std::int32_t>(series.size()), harmonics, benchTolerance,
+                     series.data(), model.data(), passes.data());
+  std::int64_t total = 0;
+  for (std::int32_t p : passes) total += p;
+  return total;
+}
+
+template <bool Transcription>
+void harmonicModel(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const auto harmonics = static_cast<std::int32_t>(state.range(1));
+  const std::vector<double> series = harmonicSeries(n);
+  std::vector<double> model(series.size());
+  for (auto _ : state) {
+    if (Transcription) {
+      reference::calculateQuillane(n, harmonics, benchTolerance, series.data(), model.data());
+    } else {
+      calculateQuillaneDll(n, harmonics, benchTolerance, series.data(), model.data());
+    }
+    benchmark::ClobberMemory();
+  }
+  const std::int64_t passes = totalPasses(series, harmonics);
+  reportPerSample(state, n, workingStorageBytes([&] {
+                    calculateQuillaneDll(n, harmonics, benchTolerance, series.data(),
+                                         model.data());
+                  }));
+  state.counters["passes_per_harmonic"] = static_cast<double>(passes) / harmonics;
+  state.counters["ns_per_sample_pass"] =
+      benchmark::Counter(static_cast<double>(passes) * n,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_calculateQuillaneDll(benchmark::State& state) { harmonicModel<false>(state); }
+void BM_calculateQuillaneTranscription(benchmark::State& state) { harmonicModel<true>(state); }
+
+void harmonicSizes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t harmonics : {1, 4, 8}) {
+    for (std::int64_t n = 256; n <= 65536; n *= 4) b->Args({n, harmonics});
+  }
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_calculateQuillaneDll)->Apply(harmonicSizes);
+BENCHMARK(BM_calculateQuillaneTranscription)->Apply(harmonicSizes);
+
+// The frequency iteration of the first harmonic alone (the model at the series mean), per pass.
+void BM_FrequencyIteration(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const std::vector<double> series = harmonicSeries(n);
+  double sum = 0.0;
+  for (double v : series) sum = sum + v;
+  std::vector<double> model(series.size(), sum / n);
+  std::vector<double> scratch(series.size());
+  double cells[4] = {};
+  const HarmonicWork work{n,         1.0 / n,   benchTolerance, 1,           &cells[0],
+                          &cells[1], &cells[2], &cells[3],      scratch.data(), series.data(),
+                          model.data()};
+  const FrequencyIteration iteration = iterateFrequency(work);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(iterateFrequency(work));
+    benchmark::ClobberMemory();
+  }
+  reportPerSample(state, static_cast<double>(n) * iteration.passes, 0.0);
+  state.counters["passes"] = iteration.passes;
+}
+BENCHMARK(BM_FrequencyIteration)->RangeMultiplier(4)->Range(256, 65536)->Arg(100000);
+
+// Floor of one pass: u_j = (e + alpha u_{j-1}) - u_{j-2}, one product, one addition and one
+// subtraction on the loop-carried chain, nothing loaded or stored. alpha = 2 cos(0.3) keeps the
+// recurrence bounded.
+double recurrenceChain(std::int32_t n, double alpha, double e) {
+  double older = 0.0, old = e;
+  for (std::int32_t j = 2; j < n; ++j) {
+    const double current = (e + alpha * old) - older;
+    older = old;
+    old = current;
+  }
+  return old;
+}
+
+void BM_FrequencyFloor(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  double alpha = 1.910672978251212, e = 0.25;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(alpha);
+    benchmark::DoNotOptimize(e);
+    benchmark::DoNotOptimize(recurrenceChain(n, alpha, e));
+  }
+  reportPerSample(state, n, 0.0);
+}
+BENCHMARK(BM_FrequencyFloor)->RangeMultiplier(4)->Range(256, 65536)->Arg(100000);
+
+}  // namespace
+}  // namespace quillane::bench
