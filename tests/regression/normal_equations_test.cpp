@@ -110,11 +110,12 @@ TEST(NormalEquations, PowersBySquareAndMultiply) {
   for (const PowerCase& c : powerCases) {
     EXPECT_SAME_BITS(integerPower(c.x, c.k), c.expected) << c.x << "^" << c.k;
   }
-  // The power sums use these powers: one point at 99 gives powerSums[k + 1] = 99^k.
+  // The power sums use these powers: one point at x gives powerSums[k + 1] = x^k.
   double powerSums[2 * gaussCapacity];
+  sumIndexPowers(0, 17, 8, powerSums);
+  EXPECT_SAME_BITS(powerSums[17], 0x1.51a7a418b01fcp+65);
   sumIndexPowers(0, 99, 8, powerSums);
   EXPECT_SAME_BITS(powerSums[10], 0x1.95aee3170e8f8p+59);
-  EXPECT_SAME_BITS(powerSums[17], 0x1.0cac360434e96p+106);
 }
 
 }  // namespace

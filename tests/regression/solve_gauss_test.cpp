@@ -111,6 +111,20 @@ TEST(SolveGauss, RefusesOrdersOutsideOneToNine) {
   }
 }
 
+// The eliminated entry is set to exactly 0, not computed: here 3 - (3 * (1/5)) * 5 would be
+// -4.4e-16. Back substitution never reads it, so only the factor shows it.
+TEST(SolveGauss, EliminatedEntryIsExactZero) {
+  GaussStorage system;
+  system.rows[1][1] = 5;
+  system.rows[1][2] = 1;
+  system.rows[2][1] = 3;
+  system.rows[2][2] = 2;
+  system.rightHandSide[1] = 6;
+  system.rightHandSide[2] = 5;
+  ASSERT_TRUE(system.solve(2));
+  EXPECT_SAME_BITS(system.rows[2][1], 0.0);
+}
+
 // The largest order: a diagonal system of nine equations with exact quotients, solved within
 // the storage (entry 9 is the last one used).
 TEST(SolveGauss, LargestOrderStaysWithinStorage) {
