@@ -14,6 +14,7 @@
 namespace quillane {
 namespace {
 
+using vectors::operator<<;
 using testing::GuardedArray;
 using vectors::ExactFitCase;
 
@@ -68,6 +69,9 @@ TEST_P(ExactFit, RecoversCoefficients) {
   EXPECT_NEAR(record.offset, c.offset, c.tolerance);
   EXPECT_NEAR(record.cosAmplitude, c.cosAmplitude, c.tolerance);
   EXPECT_NEAR(record.sinAmplitude, c.sinAmplitude, c.tolerance);
+  EXPECT_SAME_BITS(record.offset, c.offsetBits);
+  EXPECT_SAME_BITS(record.cosAmplitude, c.cosAmplitudeBits);
+  EXPECT_SAME_BITS(record.sinAmplitude, c.sinAmplitudeBits);
   EXPECT_SAME_BITS(record.frequency, c.omega);
   record.expectInputsUntouched();
 }

@@ -102,6 +102,12 @@ TEST_P(SinusoidIteration, WorkedCase) {
   EXPECT_MATCHES_ROUNDED(stage.cosAmplitude, c.cosAmplitude);
   EXPECT_MATCHES_ROUNDED(stage.sinAmplitude, c.sinAmplitude);
   EXPECT_TRUE(stage.scratch().guardsIntact());
+
+  EXPECT_SAME_BITS(iteration.alpha, c.bits.alpha);
+  EXPECT_SAME_BITS(stage.frequency, c.bits.omega);
+  EXPECT_SAME_BITS(stage.offset, c.bits.offset);
+  EXPECT_SAME_BITS(stage.cosAmplitude, c.bits.cosAmplitude);
+  EXPECT_SAME_BITS(stage.sinAmplitude, c.bits.sinAmplitude);
 }
 
 INSTANTIATE_TEST_SUITE_P(Harmonic, SinusoidIteration,

@@ -21,6 +21,7 @@
 namespace quillane {
 namespace {
 
+using vectors::operator<<;
 using testing::GuardedArray;
 using vectors::ModelCase;
 using vectors::SinusoidWorkedCase;
@@ -87,29 +88,11 @@ TEST_P(SinusoidModel, WorkedCase) {
     largest = std::max(largest, std::fabs(model[k] - values[k]));
   }
   EXPECT_MATCHES_ROUNDED(largest, c.largestDeviation);
+  EXPECT_SAME_BITS(model[0], c.bits.model0);
+  EXPECT_SAME_BITS(model[1], c.bits.model1);
+  EXPECT_SAME_BITS(model[values.size() - 1], c.bits.modelLast);
   EXPECT_TRUE(model.guardsIntact());
   EXPECT_EQ(series.snapshot(), seriesBefore);
-}
-
-// The stated model values are rounded, so this pins the export's own arithmetic to the bit: the
-// model is the mean fill plus the fitted harmonic, each element as
-// (sin(t) b + (cos(t) a + m)) + previous, with the cells of estimateFrequency on that mean fill.
-TEST_P(SinusoidModel, ModelIsMeanPlusFittedHarmonic) {
-  const SinusoidWorkedCase& c = GetParam();
-  const std::vector<double> series = testing::sampleSeries(c.valueCount, c.series);
-  testing::HarmonicStage stage(series, c.tolerance);
-  estimateFrequency(stage.work());
-  std::vector<double> model(series.size());
-
-  calculateQuillaneDll(c.valueCount, 1, c.tolerance, series.data(), model.data());
-
-  for (std::size_t k = 0; k < model.size(); ++k) {
-    const double t = static_cast<double>(k) * stage.frequency;
-    const double expected =
-        (std::sin(t) * stage.sinAmplitude + (std::cos(t) * stage.cosAmplitude + stage.offset)) +
-        stage.model()[k];
-    EXPECT_SAME_BITS(model[k], expected) << "k = " << k;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Harmonic, SinusoidModel, ::testing::ValuesIn(vectors::sinusoidWorkedCases),

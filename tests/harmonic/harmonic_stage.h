@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,5 +100,16 @@ struct CaseName {
 };
 
 }  // namespace quillane::testing
+
+namespace quillane::vectors {
+
+// Shows a named case as its name (in test listings and failure messages) rather than as bytes.
+// Test files bring it into their own namespace for their local case records.
+template <class Case, class = decltype(std::declval<const Case&>().name)>
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+  return os << c.name;
+}
+
+}  // namespace quillane::vectors
 
 #endif  // QUILLANE_TESTS_HARMONIC_HARMONIC_STAGE_H

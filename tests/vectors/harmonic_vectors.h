@@ -36,6 +36,20 @@ struct SampledSinusoid {
   double frequency;
 };
 
+// The same results to the last bit, derived without the library by derive_harmonic_bits.py from
+// the order of operations. Its sine, cosine and arc cosine are the C library's (glibc), so a host
+// on another C library may differ in the last bits and compares the rounded values only.
+struct HarmonicBits {
+  double alpha;
+  double omega;
+  double offset;
+  double cosAmplitude;
+  double sinAmplitude;
+  double model0;
+  double model1;
+  double modelLast;
+};
+
 struct SinusoidWorkedCase {
   const char* name;
   std::int32_t valueCount;
@@ -51,6 +65,7 @@ struct SinusoidWorkedCase {
   Rounded model0;
   Rounded model1;
   Rounded largestDeviation;  // max over k of |model[k] - series[k]|
+  HarmonicBits bits;
 };
 
 constexpr SinusoidWorkedCase sinusoidWorkedCases[] = {
@@ -67,7 +82,9 @@ constexpr SinusoidWorkedCase sinusoidWorkedCases[] = {
      {0.6109143, 0.5e-7},
      {5.1472384, 0.5e-7},
      {5.2329040, 0.5e-7},
-     {0.392, 0.5e-3}},
+     {0.392, 0.5e-3},
+     {0x1.ea35b07cf486dp+0, 0x1.2bd27ab222f91p-2, -0x1.b6b106f87e9d3p-3, 0x1.10ac98e689cecp+1,
+      0x1.38c9c20781280p-1, 0x1.496c5abdc0e2bp+2, 0x1.4ee7e6211ca72p+2, 0x1.95de4bbbbe5bfp+1}},
     {"TwoHundred",
      200,
      {3.0, 2.0, 1.0, 0.3},
@@ -81,7 +98,9 @@ constexpr SinusoidWorkedCase sinusoidWorkedCases[] = {
      {1.0103461, 0.5e-7},
      notStated,
      notStated,
-     {0.0109, 0.5e-4}},
+     {0.0109, 0.5e-4},
+     {0x1.e91fdcb631cacp+0, 0x1.3340bfb5062f5p-2, -0x1.0bed45882f13cp-5, 0x1.fea1cf93d7d0ap+0,
+      0x1.02a60ab6e6137p+0, 0x1.3fa8f177d875ap+2, 0x1.4d1188d24c52fp+2, 0x1.f8990b306419cp-1}},
 };
 
 // ----------------------------------------------------------------------------------------------
@@ -134,7 +153,8 @@ constexpr IterationCase iterationCases[] = {
 // Least-squares fit of a residual that is exactly m + a cos(i omega) + b sin(i omega) (formed in
 // that order with model 0): the fit returns m, a and b up to rounding, "about 1e-15" for the
 // first case. The others are well-conditioned records (omega away from 0 and pi, several periods)
-// whose measured error is below 1e-15; the bound is the same.
+// whose error is a few units in the last place; the bound is the same. The exact results come
+// from derive_harmonic_bits.py, with the same proviso on the C library's sine and cosine.
 struct ExactFitCase {
   const char* name;
   std::int32_t valueCount;
@@ -143,12 +163,18 @@ struct ExactFitCase {
   double cosAmplitude;
   double sinAmplitude;
   double tolerance;  // absolute, on each of m, a, b
+  double offsetBits;
+  double cosAmplitudeBits;
+  double sinAmplitudeBits;
 };
 
 constexpr ExactFitCase exactFitCases[] = {
-    {"TwentySamples", 20, 0.7, 0.5, -1.2, 2.0, 1e-15},
-    {"ThreeSamplesInterpolate", 3, 2.0, -0.25, 0.75, 1.5, 1e-15},
-    {"LongRecordNearNyquist", 64, 2.9, 4.0, 0.5, -0.125, 1e-15},
+    {"TwentySamples", 20, 0.7, 0.5, -1.2, 2.0, 1e-15,  //
+     0x1.0000000000000p-1, -0x1.3333333333333p+0, 0x1.0000000000001p+1},
+    {"ThreeSamplesInterpolate", 3, 2.0, -0.25, 0.75, 1.5, 1e-15,  //
+     -0x1.ffffffffffffep-3, 0x1.8000000000000p-1, 0x1.7ffffffffffffp+0},
+    {"LongRecordNearNyquist", 64, 2.9, 4.0, 0.5, -0.125, 1e-15,  //
+     0x1.0000000000000p+2, 0x1.0000000000001p-1, -0x1.0000000000001p-3},
 };
 
 // ----------------------------------------------------------------------------------------------
