@@ -91,6 +91,7 @@ TEST_P(SinusoidModel, WorkedCase) {
   EXPECT_SAME_BITS(model[0], c.bits.model0);
   EXPECT_SAME_BITS(model[1], c.bits.model1);
   EXPECT_SAME_BITS(model[values.size() - 1], c.bits.modelLast);
+  EXPECT_EQ(vectors::bitsDigest(model.data(), c.valueCount), c.bits.modelDigest);
   EXPECT_TRUE(model.guardsIntact());
   EXPECT_EQ(series.snapshot(), seriesBefore);
 }

@@ -12,6 +12,7 @@ the script ran against (glibc 2.36 here).
 Run: /usr/bin/python3 derive_harmonic_bits.py   (prints the hex patterns per worked case)
 """
 import math
+import struct
 
 PASS_CAP = 5001
 
@@ -83,6 +84,17 @@ def harmonic_model(series, harmonics, tolerance):
     return model, cells
 
 
+def bits_digest(values):
+    """FNV-1a over the 64-bit patterns in index order, as bitsDigest in harmonic_vectors.h."""
+    digest = 0xCBF29CE484222325
+    for v in values:
+        (pattern,) = struct.unpack("<Q", struct.pack("<d", v))
+        for byte in range(8):
+            digest ^= (pattern >> (8 * byte)) & 0xFF
+            digest = (digest * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return digest
+
+
 def sampled(n, offset, cos_amp, sin_amp, frequency):
     out = []
     for k in range(n):
@@ -100,6 +112,7 @@ def main():
                         ("sinAmplitude", b), ("model[0]", model[0]), ("model[1]", model[1]),
                         ("model[N-1]", model[-1])):
             print(f"  {name:13} {v.hex():24} {v!r}")
+        print(f"  model digest  0x{bits_digest(model):016X}")
     for n, omega, m, a, b in ((20, 0.7, 0.5, -1.2, 2.0), (3, 2.0, -0.25, 0.75, 1.5),
                               (64, 2.9, 4.0, 0.5, -0.125)):
         series = []

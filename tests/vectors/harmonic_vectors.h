@@ -9,6 +9,7 @@
 #define QUILLANE_TESTS_VECTORS_HARMONIC_VECTORS_H
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace quillane::vectors {
@@ -39,6 +40,21 @@ struct SampledSinusoid {
 // The same results to the last bit, derived without the library by derive_harmonic_bits.py from
 // the order of operations. Its sine, cosine and arc cosine are the C library's (glibc), so a host
 // on another C library may differ in the last bits and compares the rounded values only.
+// FNV-1a over the 64-bit patterns of values[0 .. count-1] in index order, each pattern's bytes
+// from the least significant: one number that pins every element of a model to the bit.
+inline std::uint64_t bitsDigest(const double* values, std::int32_t count) {
+  std::uint64_t digest = 0xCBF29CE484222325u;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::uint64_t pattern;
+    std::memcpy(&pattern, &values[i], sizeof pattern);
+    for (int byte = 0; byte < 8; ++byte) {
+      digest ^= (pattern >> (8 * byte)) & 0xFFu;
+      digest *= 0x100000001B3u;
+    }
+  }
+  return digest;
+}
+
 struct HarmonicBits {
   double alpha;
   double omega;
@@ -48,6 +64,7 @@ struct HarmonicBits {
   double model0;
   double model1;
   double modelLast;
+  std::uint64_t modelDigest;  // bitsDigest of model[0 .. N-1]
 };
 
 struct SinusoidWorkedCase {
@@ -84,7 +101,8 @@ constexpr SinusoidWorkedCase sinusoidWorkedCases[] = {
      {5.2329040, 0.5e-7},
      {0.392, 0.5e-3},
      {0x1.ea35b07cf486dp+0, 0x1.2bd27ab222f91p-2, -0x1.b6b106f87e9d3p-3, 0x1.10ac98e689cecp+1,
-      0x1.38c9c20781280p-1, 0x1.496c5abdc0e2bp+2, 0x1.4ee7e6211ca72p+2, 0x1.95de4bbbbe5bfp+1}},
+      0x1.38c9c20781280p-1, 0x1.496c5abdc0e2bp+2, 0x1.4ee7e6211ca72p+2, 0x1.95de4bbbbe5bfp+1,
+      0x9DE6567D0D8E9E54}},
     {"TwoHundred",
      200,
      {3.0, 2.0, 1.0, 0.3},
@@ -100,7 +118,8 @@ constexpr SinusoidWorkedCase sinusoidWorkedCases[] = {
      notStated,
      {0.0109, 0.5e-4},
      {0x1.e91fdcb631cacp+0, 0x1.3340bfb5062f5p-2, -0x1.0bed45882f13cp-5, 0x1.fea1cf93d7d0ap+0,
-      0x1.02a60ab6e6137p+0, 0x1.3fa8f177d875ap+2, 0x1.4d1188d24c52fp+2, 0x1.f8990b306419cp-1}},
+      0x1.02a60ab6e6137p+0, 0x1.3fa8f177d875ap+2, 0x1.4d1188d24c52fp+2, 0x1.f8990b306419cp-1,
+      0x26D2E9000DE6CD0C}},
 };
 
 // ----------------------------------------------------------------------------------------------
