@@ -127,7 +127,7 @@ TEST_P(NaNFit, AllResultsNaN) {
 
 INSTANTIATE_TEST_SUITE_P(
     Harmonic, NaNFit,
-    ::testing::Values(NaNFitCase{"NaNFrequency", {1.0, 3.0, 2.0, 8.0, -1.0}, vectors::quietNaN},
+    ::testing::Values(NaNFitCase{"NaNFrequency", {1.0, 3.0, 2.0, 8.0, -1.0}, vectors::harmonicNaN},
                       // Every centred moment of one sample is 0: r = 1/0, and 0 times infinity.
                       NaNFitCase{"OneSample", {4.0}, 0.7}),
     testing::CaseName());

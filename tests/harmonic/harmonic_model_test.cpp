@@ -142,7 +142,7 @@ TEST_P(OneSample, TouchesOnlyElementZero) {
 INSTANTIATE_TEST_SUITE_P(Harmonic, OneSample,
                          ::testing::Values(OneSampleCase{"OneHarmonic", 1, 1e-6},
                                            OneSampleCase{"ToleranceTwo", 1, 2.0},
-                                           OneSampleCase{"ToleranceNaN", 1, vectors::quietNaN},
+                                           OneSampleCase{"ToleranceNaN", 1, vectors::harmonicNaN},
                                            OneSampleCase{"FourHarmonics", 4, 1e-6}),
                          testing::CaseName());
 

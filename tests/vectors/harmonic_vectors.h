@@ -14,8 +14,8 @@
 
 namespace quillane::vectors {
 
-constexpr double quietNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+// Stands for NaN both as an input and as an expected result (any NaN matches then).
+constexpr double harmonicNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A value known to the decimals written, and the half unit of its last decimal.
 struct Rounded {
@@ -157,15 +157,15 @@ constexpr IterationCase iterationCases[] = {
     {"ToleranceJustBelowTwoRunsOnePass", 2, {1.0, 3.0}, 0x1.fffffffffffffp+0, 1, 1.0},
     {"ToleranceTwoRunsNoPass", 2, {1.0, 3.0}, 2.0, 0, 2.0},
     {"ToleranceAboveTwoRunsNoPass", 2, {1.0, 3.0}, 7.5, 0, 2.0},
-    {"ToleranceInfinityRunsNoPass", 2, {1.0, 3.0}, infinity, 0, 2.0},
-    {"ToleranceNaNRunsNoPass", 2, {1.0, 3.0}, quietNaN, 0, 2.0},
-    {"ToleranceNaNRunsNoPassOnLongerSeries", 4, {1.0, 3.0, 2.0, 8.0}, quietNaN, 0, 2.0},
+    {"ToleranceInfinityRunsNoPass", 2, {1.0, 3.0}, std::numeric_limits<double>::infinity(), 0, 2.0},
+    {"ToleranceNaNRunsNoPass", 2, {1.0, 3.0}, harmonicNaN, 0, 2.0},
+    {"ToleranceNaNRunsNoPassOnLongerSeries", 4, {1.0, 3.0, 2.0, 8.0}, harmonicNaN, 0, 2.0},
     {"ConstantSeriesZeroResidual",
      10,
      {5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0},
      1e-6,
      1,
-     quietNaN},
+     harmonicNaN},
 };
 
 // ----------------------------------------------------------------------------------------------
@@ -232,18 +232,23 @@ constexpr ModelCase modelCases[] = {
      meanOneTwoFour},
     {"ToleranceTwoAddsResidualMean", 3, 1, 2.0, {1.0, 2.0, 4.0}, quotientSevenThirds},
     {"ToleranceTwoThreeHarmonics", 3, 3, 2.0, {1.0, 2.0, 4.0}, quotientSevenThirds},
-    {"ConstantSeries", 10, 1, 1e-6, {5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0}, quietNaN},
+    {"ConstantSeries",
+     10,
+     1,
+     1e-6,
+     {5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0},
+     harmonicNaN},
     {"ConstantSeriesStaysNaN",
      10,
      3,
      1e-6,
      {5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0},
-     quietNaN},
-    {"TwoSamplesNeverSettle", 2, 1, 1e-6, {1.0, 3.0}, quietNaN},
+     harmonicNaN},
+    {"TwoSamplesNeverSettle", 2, 1, 1e-6, {1.0, 3.0}, harmonicNaN},
     {"OneSampleNoHarmonic", 1, 0, 1e-6, {0.1}, 0.1},
-    {"OneSampleOneHarmonic", 1, 1, 1e-6, {0.1}, quietNaN},
-    {"OneSampleToleranceTwo", 1, 1, 2.0, {0.1}, quietNaN},
-    {"OneSampleManyHarmonics", 1, 4, 1e-6, {-7.5}, quietNaN},
+    {"OneSampleOneHarmonic", 1, 1, 1e-6, {0.1}, harmonicNaN},
+    {"OneSampleToleranceTwo", 1, 1, 2.0, {0.1}, harmonicNaN},
+    {"OneSampleManyHarmonics", 1, 4, 1e-6, {-7.5}, harmonicNaN},
 };
 
 }  // namespace quillane::vectors
