@@ -22,8 +22,8 @@ using vectors::ExactFitCase;
 // start as the sentinel.
 class FitRecord {
  public:
-  FitRecord(std::vector<double> series, std::vector<double> model, double omega)
-      : series_(series.size()), model_(model.size()), frequency(omega) {
+  FitRecord(const std::vector<double>& series, const std::vector<double>& model, double omega)
+      : frequency(omega), series_(series.size()), model_(model.size()) {
     for (std::size_t i = 0; i < series.size(); ++i) series_[i] = series[i];
     for (std::size_t i = 0; i < model.size(); ++i) model_[i] = model[i];
     seriesBefore_ = series_.snapshot();
