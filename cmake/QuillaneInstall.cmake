@@ -34,6 +34,7 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDE
   set(QUILLANE_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
   file(RELATIVE_PATH QUILLANE_PC_UP "/root/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/root")
+  string(REGEX REPLACE "/$" "" QUILLANE_PC_UP "${QUILLANE_PC_UP}")
   set(QUILLANE_PC_PREFIX "\${pcfiledir}/${QUILLANE_PC_UP}")
 endif()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/quillane.pc.in" "${PROJECT_BINARY_DIR}/package/quillane.pc"
