@@ -62,10 +62,10 @@ std::vector<std::string> trendWarnings(const TrendRequest& request) {
     if (measured.period <= request.period) nearest = &measured;
   }
   if (nearest == nullptr || nearest->digits >= digitsWorthWarning) return {};
-  return {"--period " + std::to_string(request.period) +
-          ": the trend keeps only about " + oneDecimal(nearest->digits) +
-          " significant digits at this period or fewer (measured at period " +
-          std::to_string(nearest->period) + "; lambda grows as the fourth power of the period)"};
+  return {"--period " + std::to_string(request.period) + ": the trend keeps only about " +
+          oneDecimal(nearest->digits) + " significant digits (measured at period " +
+          std::to_string(nearest->period) +
+          "; fewer for longer periods, as lambda grows with the fourth power of the period)"};
 }
 
 std::vector<std::string> regressionWarnings(const RegressRequest& request) {

@@ -2,7 +2,7 @@
 # of the built library, the generated version header, the pkg-config file, the CMake version
 # file, the command's --version, and a Windows version resource where the source tree has one.
 # Arguments: -DVERSION -DLIBRARY -DVERSION_HEADER -DPC_FILE -DCONFIG_VERSION_FILE -DCOMMAND
-#            -DSOURCE_DIR [-DREADELF]
+#            -DSOURCE_DIR [-DBINARY_DIR] [-DREADELF]
 cmake_minimum_required(VERSION 3.25)
 
 set(failures "")
@@ -58,8 +58,12 @@ if(COMMAND)
 endif()
 
 # A Windows version resource takes its numbers from the project version: a template must not
-# spell them out, a plain resource script must spell out these.
+# spell them out, a plain or generated resource script must spell out these.
 file(GLOB_RECURSE resources "${SOURCE_DIR}/src/*.rc" "${SOURCE_DIR}/src/*.rc.in")
+if(BINARY_DIR)
+  file(GLOB_RECURSE generated "${BINARY_DIR}/*.rc")
+  list(APPEND resources ${generated})
+endif()
 foreach(resource IN LISTS resources)
   file(READ "${resource}" text)
   string(REGEX MATCHALL "(FILEVERSION|PRODUCTVERSION)[ \t]+[^\n]*" numeric "${text}")
