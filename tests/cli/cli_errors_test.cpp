@@ -138,8 +138,8 @@ TEST(Robustness, ArbitraryFilesNeverCrash) {
     writeText(directory / "in.csv", text);
     for (const char* command : {"trend", "regress"}) {
       const std::vector<std::string> arguments =
-          std::string(command) == "trend" ? std::vector<std::string>{"trend", "-p", "3", "in.csv"}
-                                          : std::vector<std::string>{"regress", "-d", "8", "in.csv"};
+          std::string(command) == "trend" ? std::vector<std::string>{"trend", "-p", "3", "--plot", "out.svg", "in.csv"}
+                                          : std::vector<std::string>{"regress", "-d", "8", "--plot", "out.svg", "in.csv"};
       const CommandResult run = runQuillane(arguments, directory);
       EXPECT_TRUE(run.exitCode == 0 || run.exitCode == inputError || run.exitCode == usageError)
           << "status " << run.exitCode << " for file #" << file << ": " << run.err;
