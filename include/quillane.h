@@ -17,6 +17,9 @@
  * what it had obtained and fails with the out-of-memory exception (std::bad_alloc, raised through
  * the call); every caller array still holds what it held before the call. A negative valueCount
  * cannot be sized and fails this way. prepareHPFDLL, sigmaBands and sigma3Bands never fail.
+ * On Windows the failure is instead a structured exception raised inside the call, code
+ * STATUS_NO_MEMORY (0xC0000017), non-continuable, with the storage released and the arrays
+ * unchanged: a host of any compiler catches it with __try/__except (or a vectored handler).
  *
  * Threads: any routines may run at the same time on any threads, provided no array that one call
  * writes is read or written by another call at the same time. Arrays that are only read, such as
