@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host_cases.h"
+#include "vector_cases.h"
 #include "host_checks.h"
 
 namespace quillane::windows_host {
@@ -21,19 +22,27 @@ Results runAll(const char* libraryPath) {
   Results results;
   const LoadedLibrary lib(libraryPath);
   if (!CHECK(lib.module() != nullptr)) return results;
-  runHostCases(lib, [&](const CaseResult& result) { results.push_back(result); });
+  const auto keep = [&](const CaseResult& result) { results.push_back(result); };
+  runTrendCases(lib, keep);
+  runVectorCases(lib, keep);
   return results;
 }
 
 void checkExpected(const CaseResult& result) {
   if (!CHECK(result.values.size() == result.expected.size())) return;
   for (std::size_t i = 0; i < result.values.size(); ++i) {
-    if (result.exact) {
+    if (std::isnan(result.expected[i])) {
+      // exact: any NaN is expected; stated: nothing is stated for this value.
+      if (result.exact && !CHECK(std::isnan(result.values[i]))) {
+        std::printf("  in %s, value %zu: %.17g, expected NaN\n", result.name.c_str(), i,
+                    result.values[i]);
+      }
+    } else if (result.exact) {
       if (!CHECK_BITS(result.values[i], result.expected[i])) {
-        std::printf("  in %s, value %zu\n", result.name, i);
+        std::printf("  in %s, value %zu\n", result.name.c_str(), i);
       }
     } else if (!CHECK(std::fabs(result.values[i] - result.expected[i]) <= result.tolerance)) {
-      std::printf("  in %s, value %zu: %.17g, stated %.17g +- %g\n", result.name, i,
+      std::printf("  in %s, value %zu: %.17g, stated %.17g +- %g\n", result.name.c_str(), i,
                   result.values[i], result.expected[i], result.tolerance);
     }
   }
@@ -65,11 +74,11 @@ void compareWithLinux(const Results& results, const char* referencePath) {
   for (const CaseResult& result : results) {
     bool differs = false;
     for (std::size_t i = 0; i < result.values.size(); ++i) {
-      const auto found = reference.find(std::string(result.name) + "|" + std::to_string(i));
+      const auto found = reference.find(result.name + "|" + std::to_string(i));
       if (!CHECK(found != reference.end())) continue;
       if (found->second != bitsOf(result.values[i])) {
         differs = true;
-        std::printf("  %s, value %zu: %a here, %a on Linux\n", result.name, i, result.values[i],
+        std::printf("  %s, value %zu: %a here, %a on Linux\n", result.name.c_str(), i, result.values[i],
                     fromBits(found->second));
       }
     }
@@ -90,7 +99,7 @@ void checkCases(const char* libraryPath, const char* referencePath) {
   for (std::size_t c = 0; c < first.size() && c < second.size(); ++c) {
     for (std::size_t i = 0; i < first[c].values.size(); ++i) {
       if (!CHECK(bitsOf(second[c].values[i]) == bitsOf(first[c].values[i]))) {
-        std::printf("  %s, value %zu changed after reloading\n", first[c].name, i);
+        std::printf("  %s, value %zu changed after reloading\n", first[c].name.c_str(), i);
       }
     }
   }

@@ -1,5 +1,6 @@
-// Worked cases run by the Windows host and, for the last-bits comparison, by the Linux reference
-// dump: the same calls on both platforms, through whatever `Library` provides the seven routines.
+// Worked cases of the trend filter run by the Windows host and, for the last-bits comparison, by
+// the Linux reference dump: the same calls on both platforms, through whatever `Library`
+// provides the seven routines. (The other routines' cases come from the shared vector tables.)
 //
 // A case is exact when no sine, cosine or arc cosine enters its result: its values are then
 // fixed to the bit by the order of operations, on every platform. Otherwise the platform's C
@@ -10,21 +11,22 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quillane::windows_host {
 
 struct CaseResult {
-  const char* name;
+  std::string name;
   bool exact;
   std::vector<double> values;    // what the library wrote
-  std::vector<double> expected;  // the bits (exact) or the stated values
+  std::vector<double> expected;  // the bits (exact; NaN: any NaN) or the stated values (NaN: none)
   double tolerance;              // for stated values
 };
 
 // Calls `visit(const CaseResult&)` once per case, in a fixed order.
 template <class Library, class Visit>
-void runHostCases(const Library& lib, Visit&& visit) {
+void runTrendCases(const Library& lib, Visit&& visit) {
   {
     // Period 2: sin(pi/2) rounds to 1 exactly, so lambda = 1/16 and every slot is exact.
     std::vector<double> block(7, 0.0);
@@ -57,35 +59,6 @@ void runHostCases(const Library& lib, Visit&& visit) {
     std::vector<double> trend(2, 0.0);
     lib.HPFDLL(6, 2, series, trend.data());
     visit(CaseResult{"HPFDLL period 6, two values", false, trend, {0.75, 1.75}, 5e-15});
-  }
-  {
-    std::vector<double> series(50), model(50, 0.0);
-    for (int k = 0; k < 50; ++k) series[k] = 3 + 2 * std::cos(0.3 * k) + std::sin(0.3 * k);
-    lib.calculateQuillaneDll(50, 1, 1e-6, series.data(), model.data());
-    visit(CaseResult{"calculateQuillaneDll one harmonic", false,
-                     {model[0], model[1]}, {5.1472384, 5.2329040}, 5e-8});
-  }
-  {
-    const double series[5] = {10, 12, 11, 13, 12}, centre[5] = {10.5, 11, 11.5, 12, 12.5};
-    double u1[5], l1[5], u2[5], l2[5], u3[5], l3[5];
-    lib.sigma3Bands(5, 1.0, 2.0, 0.5, series, centre, u1, l1, u2, l2, u3, l3);
-    visit(CaseResult{"sigma3Bands", true, {u1[0], l1[4], u2[2], l2[1], u3[3], l3[0]},
-                     {0x1.65aa029d9e4acp+3, 0x1.7a55fd6261b54p+3, 0x1.9b54053b3c957p+3,
-                      0x1.34abfac4c36a9p+3, 0x1.8ad5014ecf256p+3, 0x1.452afeb130daap+3},
-                     0.0});
-    lib.sigmaBands(5, 1.0, 2.0, series, centre, u1, l1, u2, l2);
-    visit(CaseResult{"sigmaBands", true, {u1[0], l1[4], u2[2], l2[1]},
-                     {0x1.65aa029d9e4acp+3, 0x1.7a55fd6261b54p+3, 0x1.9b54053b3c957p+3,
-                      0x1.34abfac4c36a9p+3},
-                     0.0});
-  }
-  {
-    std::vector<double> series(20), fitted(20, -1.0);
-    for (int j = 0; j < 20; ++j) series[j] = 2 - 0.5 * j + 0.25 * j * j;
-    lib.iRegrV1(10, 3, 2, series.data(), fitted.data());
-    // 2.75, 14, 37.75 a few units off; the elements either side of the segment keep -1.
-    visit(CaseResult{"iRegrV1 quadratic", true, {fitted[2], fitted[3], fitted[8], fitted[13], fitted[14]},
-                     {-1.0, 0x1.6000000000018p+1, 0x1.bfffffffffff9p+3, 0x1.2e00000000001p+5, -1.0}, 0.0});
   }
 }
 

@@ -9,6 +9,7 @@
 #include "quillane.h"
 
 #include "host_cases.h"
+#include "vector_cases.h"
 
 namespace {
 
@@ -44,12 +45,15 @@ struct LinkedLibrary {
 int main(int argc, char** argv) {
   std::FILE* out = argc > 1 ? std::fopen(argv[1], "w") : stdout;
   if (out == nullptr) return 1;
-  quillane::windows_host::runHostCases(LinkedLibrary{}, [&](const auto& result) {
+  const auto write = [&](const quillane::windows_host::CaseResult& result) {
     for (std::size_t i = 0; i < result.values.size(); ++i) {
       std::uint64_t bits;
       std::memcpy(&bits, &result.values[i], sizeof bits);
-      std::fprintf(out, "%s|%zu|%016" PRIx64 "|%a\n", result.name, i, bits, result.values[i]);
+      std::fprintf(out, "%s|%zu|%016" PRIx64 "|%a\n", result.name.c_str(), i, bits,
+                   result.values[i]);
     }
-  });
+  };
+  quillane::windows_host::runTrendCases(LinkedLibrary{}, write);
+  quillane::windows_host::runVectorCases(LinkedLibrary{}, write);
   return out == stdout || std::fclose(out) == 0 ? 0 : 1;
 }
