@@ -14,11 +14,12 @@
  *
  * Working storage: HPFDLL, HPFDLLnoLambda, calculateQuillaneDll and iRegrV1 obtain their working
  * storage from the heap before writing anything. When it cannot be obtained the routine releases
- * what it had obtained and fails with the out-of-memory exception raised through the call
- * (std::bad_alloc; on Windows the structured exception STATUS_NO_MEMORY, which a host built with
- * any compiler can catch); every caller array still holds what it held before the call. A
- * negative valueCount cannot be sized and fails this way. prepareHPFDLL, sigmaBands and
- * sigma3Bands never fail.
+ * what it had obtained and fails with the out-of-memory exception (std::bad_alloc, raised through
+ * the call); every caller array still holds what it held before the call. A negative valueCount
+ * cannot be sized and fails this way. prepareHPFDLL, sigmaBands and sigma3Bands never fail.
+ * On Windows the failure is instead a structured exception raised inside the call, code
+ * STATUS_NO_MEMORY (0xC0000017), non-continuable, with the storage released and the arrays
+ * unchanged: a host of any compiler catches it with __try/__except (or a vectored handler).
  *
  * Threads: any routines may run at the same time on any threads, provided no array that one call
  * writes is read or written by another call at the same time. Arrays that are only read, such as
