@@ -1,0 +1,80 @@
+#include "analyses.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "conditioning.h"
+#include "library_calls.h"
+
+namespace quillane::cli {
+
+namespace {
+
+bool anyNonFinite(const std::vector<double>& values, int first, int count) {
+  for (int i = first; i < first + count; ++i) {
+    if (!std::isfinite(values[static_cast<std::size_t>(i)])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void warn(const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) std::cerr << "quillane: warning: " << warning << '\n';
+}
+
+Computed computeTrend(const Series& series, const TrendRequest& request) {
+  checkTrend(request, series.values.size());
+  warn(trendWarnings(request));
+  const int count = static_cast<int>(series.values.size());
+  if (request.window == 0) {
+    warn(nonFiniteWarnings(series, 0, series.values.size(), "every trend value is NaN"));
+    return {{"trend", trendOf(series.values, request.period)}, 0, count};
+  }
+  warn(nonFiniteWarnings(series, 0, series.values.size(),
+                         "the trend of every window that holds it is NaN"));
+  return {{"rolling_trend", rollingTrendOf(series.values, request.period, request.window)},
+          request.window - 1, count - request.window + 1};
+}
+
+Computed computeHarmonic(const Series& series, const HarmonicRequest& request) {
+  checkHarmonic(request, series.values.size());
+  warn(harmonicWarnings(request));
+  warn(nonFiniteWarnings(series, 0, series.values.size(), "every model value is NaN"));
+  const int count = static_cast<int>(series.values.size());
+  Computed model{{"harmonic", harmonicModelOf(series.values, request.harmonics, request.tolerance)},
+                 0, count};
+  if (anyNonFinite(model.line.values, 0, count) &&
+      nonFiniteWarnings(series, 0, series.values.size(), "").empty()) {
+    warn({"the harmonic model is not finite: no dominant frequency was found (a constant "
+          "series, or an iteration that did not settle within 5001 passes)"});
+  }
+  return model;
+}
+
+Computed computeRegression(const Series& series, RegressRequest request) {
+  checkRegress(request, series.values.size());
+  warn(regressionWarnings(request));
+  const auto first = static_cast<std::size_t>(request.first);
+  const auto points = static_cast<std::size_t>(request.span) + 1;
+  warn(nonFiniteWarnings(series, first, points, "every fitted value is NaN"));
+  Computed fit{{"fitted", regressionOf(series.values, request.degree, request.first, request.span)},
+               request.first, request.span + 1};
+  if (anyNonFinite(fit.line.values, fit.first, fit.count) &&
+      nonFiniteWarnings(series, first, points, "").empty()) {
+    warn({"the normal equations are singular or degenerate: the fit is NaN or was not written"});
+  }
+  return fit;
+}
+
+std::vector<BandPair> computeBands(const Series& series, const Computed& centre,
+                                   const std::vector<double>& factors) {
+  checkFactors(factors);
+  if (anyNonFinite(centre.line.values, centre.first, centre.count) ||
+      anyNonFinite(series.values, centre.first, centre.count)) {
+    warn({"a series or centre value is not finite: sigma and every band value are NaN"});
+  }
+  return bandsAround(series.values, centre.line.values, factors, centre.first, centre.count);
+}
+
+}  // namespace quillane::cli

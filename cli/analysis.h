@@ -1,0 +1,33 @@
+// What one run of the command produced: the input series, the result lines over the same
+// index, and band pairs. The CSV writer and the chart both read it.
+#ifndef QUILLANE_CLI_ANALYSIS_H
+#define QUILLANE_CLI_ANALYSIS_H
+
+#include <string>
+#include <vector>
+
+#include "csv_table.h"
+
+namespace quillane::cli {
+
+struct ResultLine {
+  std::string name;
+  std::vector<double> values;  // one per input value; NaN where the result is not defined
+};
+
+struct BandPair {
+  double factor;
+  std::string upperName, lowerName;
+  std::vector<double> upper, lower;  // NaN outside the rows the bands were computed over
+};
+
+struct Analysis {
+  std::string title;
+  Series series;
+  std::vector<ResultLine> lines;
+  std::vector<BandPair> bands;
+};
+
+}  // namespace quillane::cli
+
+#endif  // QUILLANE_CLI_ANALYSIS_H

@@ -1,0 +1,74 @@
+// quillane bands: two or three band pairs around a centre line that is either a column of
+// the file or computed in the same run (trend, harmonic model or regression).
+#include <memory>
+
+#include "analyses.h"
+#include "cli_error.h"
+#include "commands.h"
+
+namespace quillane::cli {
+
+Command addBandsCommand(CLI::App& app) {
+  struct Options {
+    InputOptions input;
+    OutputOptions output;
+    std::vector<double> factors;
+    std::string centreColumn;
+    std::string around;
+    TrendRequest trend;
+    HarmonicRequest harmonic;
+    RegressRequest regress;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* command = app.add_subcommand(
+      "bands", "deviation bands at multiples of the RMS distance between the series and a centre");
+  addInputOptions(*command, options->input);
+  command->add_option("-f,--factors", options->factors, "two or three multiples of sigma, e.g. 1,2 or 1,2,3")
+      ->required()
+      ->delimiter(',')
+      ->expected(1, 3);
+  auto* centreOption = command->add_option("--centre,--center", options->centreColumn,
+                                     "the centre line: a column of the file (name or position)");
+  auto* aroundOption = command->add_option("--around", options->around,
+                                     "the centre line computed in this run: trend, harmonic or regress")
+                     ->check(CLI::IsMember({"trend", "harmonic", "regress"}));
+  centreOption->excludes(aroundOption);
+  addTrendOptions(*command, options->trend, false);
+  addHarmonicOptions(*command, options->harmonic);
+  addRegressOptions(*command, options->regress);
+  addOutputOptions(*command, options->output);
+  command->footer(
+      "The trend, harmonic and regress options apply with the matching --around.\n"
+      "Examples:\n"
+      "  quillane bands --factors 1,2 --around trend --period 40 --column realgdp data/macrodata.csv\n"
+      "  quillane bands --factors 1,2,3 --centre fitted --column realgdp results.csv");
+  return {command, [options] {
+            if (options->centreColumn.empty() && options->around.empty()) {
+              throw UsageError("bands needs a centre line: --centre COLUMN or --around "
+                               "trend|harmonic|regress");
+            }
+            checkFactors(options->factors);
+            if (options->around == "trend" && options->trend.period == 0) {
+              throw UsageError("--around trend needs --period");
+            }
+            const CsvTable table = loadTable(options->input);
+            Analysis analysis{"Deviation bands", takeSeries(table, options->input.column), {}, {}};
+            Computed centre;
+            if (!options->centreColumn.empty()) {
+              const Series column = takeSeries(table, options->centreColumn);
+              centre = {{column.name, column.values}, 0, static_cast<int>(column.values.size())};
+            } else if (options->around == "trend") {
+              centre = computeTrend(analysis.series, options->trend);
+            } else if (options->around == "harmonic") {
+              centre = computeHarmonic(analysis.series, options->harmonic);
+            } else {
+              centre = computeRegression(analysis.series, options->regress);
+            }
+            analysis.title += " around " + centre.line.name;
+            analysis.bands = computeBands(analysis.series, centre, options->factors);
+            analysis.lines.push_back(std::move(centre.line));
+            writeResults(analysis, options->output);
+          }};
+}
+
+}  // namespace quillane::cli

@@ -1,0 +1,47 @@
+#include "csv_output.h"
+
+#include "number_format.h"
+
+namespace quillane::cli {
+
+namespace {
+
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
+std::string formatCsv(const Analysis& analysis) {
+  std::vector<const std::string*> names{&analysis.series.name};
+  std::vector<const std::vector<double>*> columns{&analysis.series.values};
+  for (const ResultLine& line : analysis.lines) {
+    names.push_back(&line.name);
+    columns.push_back(&line.values);
+  }
+  for (const BandPair& pair : analysis.bands) {
+    names.push_back(&pair.upperName);
+    columns.push_back(&pair.upper);
+    names.push_back(&pair.lowerName);
+    columns.push_back(&pair.lower);
+  }
+  std::string text;
+  for (std::size_t c = 0; c < names.size(); ++c) text += (c ? "," : "") + csvField(*names[c]);
+  text += '\n';
+  for (std::size_t row = 0; row < analysis.series.values.size(); ++row) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (c) text += ',';
+      text += formatShortest((*columns[c])[row]);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace quillane::cli

@@ -1,0 +1,75 @@
+// quillane demo: the trend (period 40), bands around it and a harmonic model of US real GDP
+// from the bundled sample, a short summary on standard output and a chart in demo.svg.
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "analyses.h"
+#include "bundled_sample.h"
+#include "commands.h"
+#include "library_calls.h"
+
+namespace quillane::cli {
+
+namespace {
+
+double rootMeanSquare(const std::vector<double>& a, const std::vector<double>& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+  return std::sqrt(sum / static_cast<double>(a.size()));
+}
+
+std::string fixed(double value, int decimals) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+}  // namespace
+
+Command addDemoCommand(CLI::App& app) {
+  struct Options {
+    OutputOptions output{"", "demo.svg"};
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* command = app.add_subcommand(
+      "demo", "trend, bands and harmonic model of US real GDP 1959-2009 (bundled sample)");
+  command->add_option("--plot", options->output.plot, "where to draw the chart")->capture_default_str();
+  command->add_option("-o,--output", options->output.output,
+                      "also write the results as CSV to FILE");
+  command->footer("Example:\n  quillane demo --plot gdp.svg");
+  return {command, [options] {
+            const CsvTable table = parseCsv(bundledSampleText, bundledSampleName, HeaderMode::present);
+            Analysis analysis{"US real GDP, quarterly 1959-2009: trend, bands and harmonic model",
+                              takeSeries(table, "realgdp"), {}, {}};
+            const TrendRequest trend{40, 0};
+            const HarmonicRequest harmonic{3, 1e-6};
+            const std::vector<double> factors{1.0, 2.0};
+            Computed trendLine = computeTrend(analysis.series, trend);
+            analysis.bands = computeBands(analysis.series, trendLine, factors);
+            Computed model = computeHarmonic(analysis.series, harmonic);
+            const std::vector<double>& values = analysis.series.values;
+            const double sigma = analysis.bands[0].upper[0] - trendLine.line.values[0];
+            std::cout << "Quillane demo: " << analysis.series.name << " from the bundled "
+                      << bundledSampleName << ", " << values.size() << " quarters\n"
+                      << "  trend, period 40 (lambda " << fixed(smoothingWeight(trend.period), 2)
+                      << "): from " << fixed(trendLine.line.values.front(), 1) << " to "
+                      << fixed(trendLine.line.values.back(), 1) << "\n"
+                      << "  bands at 1 and 2 sigma around the trend: sigma " << fixed(sigma, 2)
+                      << "\n"
+                      << "  harmonic model, " << harmonic.harmonics
+                      << " harmonics: RMS deviation from the series "
+                      << fixed(rootMeanSquare(model.line.values, values), 2) << "\n";
+            analysis.lines.push_back(std::move(trendLine.line));
+            analysis.lines.push_back(std::move(model.line));
+            if (!options->output.output.empty()) {
+              writeResults(analysis, options->output);
+            } else {
+              writeChart(analysis, options->output.plot);
+            }
+            std::cout << "  chart written to " << options->output.plot << '\n';
+          }};
+}
+
+}  // namespace quillane::cli

@@ -1,0 +1,70 @@
+// quillane: runs the library's analyses on a column of a CSV file and writes the results as
+// CSV, optionally with an SVG chart. Exit status: 0 success, 1 unusable input or output,
+// 2 refused request (bad option or argument), 3 out of memory.
+#include <exception>
+#include <iostream>
+#include <new>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <quillane.h>
+
+#include "cli_error.h"
+#include "commands.h"
+
+namespace {
+
+using namespace quillane::cli;
+
+int runCommandLine(int argc, char** argv) {
+  CLI::App app{"Trend analysis of a CSV series with the Quillane library", "quillane"};
+  app.require_subcommand(1);
+  app.footer(
+      "Run 'quillane <subcommand> --help' for the options of each subcommand.\n"
+      "Example:\n"
+      "  quillane trend --period 40 --column realgdp --plot trend.svg data/macrodata.csv");
+  bool showVersion = false;
+  app.add_flag("--version", showVersion, "print the library version and exit");
+  const std::vector<Command> commands{addTrendCommand(app), addHarmonicCommand(app),
+                                      addBandsCommand(app), addRegressCommand(app),
+                                      addDemoCommand(app)};
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::RequiredError& error) {
+    // --version alone names no subcommand; that is not an error.
+    if (showVersion) {
+      std::cout << "quillane " << QUILLANE_VERSION_STRING << '\n';
+      return exitSuccess;
+    }
+    app.exit(error);
+    return exitUsageError;
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? exitSuccess : exitUsageError;
+  }
+  for (const Command& command : commands) {
+    if (command.parser->parsed()) command.run();
+  }
+  return exitSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return runCommandLine(argc, argv);
+  } catch (const UsageError& error) {
+    std::cerr << "quillane: error: " << error.what() << '\n';
+    return exitUsageError;
+  } catch (const InputError& error) {
+    std::cerr << "quillane: error: " << error.what() << '\n';
+    return exitInputError;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "quillane: error: out of memory\n";
+    return exitOutOfMemory;
+  } catch (const std::exception& error) {
+    std::cerr << "quillane: error: " << error.what() << '\n';
+    return exitInputError;
+  }
+}

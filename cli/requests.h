@@ -1,0 +1,37 @@
+// The options of each analysis and the checks that keep a request inside the library's
+// contract. A refused request raises UsageError before any library call is made.
+#ifndef QUILLANE_CLI_REQUESTS_H
+#define QUILLANE_CLI_REQUESTS_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quillane::cli {
+
+struct TrendRequest {
+  int period = 0;
+  int window = 0;  // 0: the trend of the whole series
+};
+
+struct HarmonicRequest {
+  int harmonics = 1;
+  double tolerance = 1e-6;
+};
+
+struct RegressRequest {
+  int degree = 1;
+  int first = 0;
+  int span = -1;  // -1: up to the last value
+};
+
+// Each check takes the number of values in the series.
+void checkTrend(const TrendRequest& request, std::size_t count);
+void checkHarmonic(const HarmonicRequest& request, std::size_t count);
+// Also settles a defaulted span to the end of the series.
+void checkRegress(RegressRequest& request, std::size_t count);
+void checkFactors(const std::vector<double>& factors);
+
+}  // namespace quillane::cli
+
+#endif  // QUILLANE_CLI_REQUESTS_H

@@ -1,0 +1,151 @@
+// Bad input and refused requests: the message on standard error names the problem (and for a
+// file the place, as file:line:column), the exit status says which kind of failure it was,
+// nothing reaches standard output, and --output is never created.
+#include <filesystem>
+#include <random>
+
+#include "run_command.h"
+
+namespace quillane::testing {
+namespace {
+
+constexpr int inputError = 1;
+constexpr int usageError = 2;
+
+const char* const goodFile = "a,b\n1,2\n3,4\n5,7\n8,6\n";
+
+struct BadCase {
+  const char* name;
+  const char* fileText;  // written as in.csv
+  std::vector<std::string> arguments;
+  int exitCode;
+  const char* message;  // a part of standard error
+};
+
+const BadCase badCases[] = {
+    {"empty_file", "", {"trend", "-p", "4", "in.csv"}, inputError, "in.csv:1:1: the file is empty"},
+    {"header_only", "a,b\n", {"trend", "-p", "4", "in.csv"}, inputError,
+     "in.csv:2:1: no data rows after the header"},
+    {"non_numeric_cell", "a,b\n1,2\n3,x4\n", {"trend", "-p", "4", "-c", "b", "in.csv"}, inputError,
+     "in.csv:3:3: cell \"x4\" in column \"b\" is not a number"},
+    {"missing_column", goodFile, {"trend", "-p", "4", "-c", "price", "in.csv"}, inputError,
+     "in.csv:1:1: no column named \"price\" (the columns are: a, b)"},
+    {"column_past_the_last", goodFile, {"trend", "-p", "4", "-c", "3", "in.csv"}, inputError,
+     "no column 3: the file has 2 columns"},
+    {"ragged_rows", "a,b\n1,2\n3\n5,6\n", {"trend", "-p", "4", "in.csv"}, inputError,
+     "in.csv:3:1: row has 1 fields, but line 1 has 2"},
+    {"unclosed_quote", "a,b\n1,\"2\n3,4\n", {"trend", "-p", "4", "in.csv"}, inputError,
+     "in.csv:2:3: quoted field is not closed"},
+    {"missing_file", nullptr, {"trend", "-p", "4", "absent.csv"}, inputError,
+     "absent.csv: cannot open the file"},
+    {"unknown_option", goodFile, {"trend", "-p", "4", "--bogus", "in.csv"}, usageError, "--bogus"},
+    {"no_subcommand", goodFile, {"in.csv"}, usageError, "A subcommand is required"},
+    {"degree_9", goodFile, {"regress", "--degree", "9", "in.csv"}, usageError,
+     "--degree 9: the degree must be between 0 and 8"},
+    {"negative_degree", goodFile, {"regress", "--degree", "-1", "in.csv"}, usageError,
+     "--degree -1: the degree must be between 0 and 8"},
+    {"period_0", goodFile, {"trend", "--period", "0", "in.csv"}, usageError,
+     "--period 0: the cut-off period must be 2 samples or more"},
+    {"period_not_an_integer", goodFile, {"trend", "--period", "four", "in.csv"}, usageError, "four"},
+    {"one_value_for_a_trend", "a\n1\n", {"trend", "-p", "4", "in.csv"}, usageError,
+     "the series has 1 value; a trend needs at least 2"},
+    {"window_of_one", goodFile, {"trend", "-p", "4", "--window", "1", "in.csv"}, usageError,
+     "--window 1: a trend needs a window of at least 2 values"},
+    {"window_past_the_series", goodFile, {"trend", "-p", "4", "--window", "5", "in.csv"}, usageError,
+     "--window 5: the series has only 4 values"},
+    {"span_past_the_end", goodFile, {"regress", "--first", "1", "--span", "3", "in.csv"}, usageError,
+     "--span 3 from --first 1 runs past the series end (last index 3)"},
+    {"first_outside", goodFile, {"regress", "--first", "4", "in.csv"}, usageError,
+     "--first 4: the first index must lie in the series, 0 to 3"},
+    {"no_harmonics", goodFile, {"harmonic", "--harmonics", "0", "in.csv"}, usageError,
+     "--harmonics 0: the model needs at least one harmonic"},
+    {"negative_tolerance", goodFile, {"harmonic", "--tolerance", "-1", "in.csv"}, usageError,
+     "--tolerance -1: the tolerance must be a finite number"},
+    {"one_factor", goodFile, {"bands", "--factors", "1", "--centre", "a", "in.csv"}, usageError,
+     "--factors takes two or three values, not 1"},
+    {"zero_factor", goodFile, {"bands", "--factors", "1,0", "--centre", "a", "in.csv"}, usageError,
+     "--factors 0: every factor must be a finite number greater than 0"},
+    {"bands_without_centre", goodFile, {"bands", "--factors", "1,2", "in.csv"}, usageError,
+     "bands needs a centre line"},
+    {"bands_around_trend_without_period", goodFile,
+     {"bands", "--factors", "1,2", "--around", "trend", "in.csv"}, usageError,
+     "--around trend needs --period"},
+};
+
+// Test names carry the case name; the default would print the bytes of the struct.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class BadInput : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, RefusedWithMessageAndNoOutput) {
+  const BadCase& c = GetParam();
+  const auto directory = scratchDirectory();
+  if (c.fileText != nullptr) writeText(directory / "in.csv", c.fileText);
+  std::vector<std::string> arguments = c.arguments;
+  arguments.insert(arguments.begin() + 1, {"--output", "out.csv", "--plot", "out.svg"});
+  if (c.arguments.size() == 1) arguments = c.arguments;  // no subcommand to take the options
+  const CommandResult run = runQuillane(arguments, directory);
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  EXPECT_NE(run.err.find(c.message), std::string::npos) << "stderr: " << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(std::filesystem::exists(directory / "out.csv"));
+  EXPECT_FALSE(std::filesystem::exists(directory / "out.svg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(badCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A failed run leaves an existing --output file exactly as it was, and no temporary beside it.
+TEST(Output, FailureKeepsThePreviousFile) {
+  const auto directory = scratchDirectory();
+  writeText(directory / "in.csv", "a\n1\n2\nx\n");
+  writeText(directory / "out.csv", "previous\n");
+  const CommandResult run = runQuillane({"trend", "-p", "4", "-o", "out.csv", "in.csv"}, directory);
+  EXPECT_EQ(run.exitCode, inputError);
+  EXPECT_EQ(readText(directory / "out.csv"), "previous\n");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) ++entries;
+  EXPECT_EQ(entries, 5u);  // in.csv, out.csv, and the three files of the run itself
+}
+
+// Past the measured conditioning limits the command warns on standard error and still answers.
+TEST(Conditioning, WarnsPastMeasuredLimits) {
+  const auto directory = scratchDirectory();
+  std::string text = "v\n";
+  for (int i = 0; i < 300; ++i) text += std::to_string(i % 7) + "\n";
+  writeText(directory / "in.csv", text);
+  const CommandResult trend = runQuillane({"trend", "-p", "2000", "in.csv"}, directory);
+  EXPECT_EQ(trend.exitCode, 0);
+  EXPECT_NE(trend.err.find("warning: --period 2000: the trend keeps only about"), std::string::npos)
+      << trend.err;
+  const CommandResult fit = runQuillane({"regress", "-d", "8", "in.csv"}, directory);
+  EXPECT_EQ(fit.exitCode, 0);
+  EXPECT_NE(fit.err.find("warning: --degree 8 up to index 299"), std::string::npos) << fit.err;
+  const CommandResult quiet = runQuillane({"regress", "-d", "1", "in.csv"}, directory);
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.err, "");
+}
+
+// Whatever the file holds, the command ends with a status of its own, never by a signal.
+TEST(Robustness, ArbitraryFilesNeverCrash) {
+  const auto directory = scratchDirectory();
+  const std::string alphabet = ",,,\"\n\n\r0123456789.-+eEnaif \t\x01\xff";
+  std::mt19937 random(20240601u);
+  for (int file = 0; file < 60; ++file) {
+    std::string text;
+    const int length = static_cast<int>(random() % 200);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    writeText(directory / "in.csv", text);
+    for (const char* command : {"trend", "regress"}) {
+      const std::vector<std::string> arguments =
+          std::string(command) == "trend" ? std::vector<std::string>{"trend", "-p", "3", "--plot", "out.svg", "in.csv"}
+                                          : std::vector<std::string>{"regress", "-d", "8", "--plot", "out.svg", "in.csv"};
+      const CommandResult run = runQuillane(arguments, directory);
+      EXPECT_TRUE(run.exitCode == 0 || run.exitCode == inputError || run.exitCode == usageError)
+          << "status " << run.exitCode << " for file #" << file << ": " << run.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillane::testing
