@@ -17,6 +17,9 @@
  * what it had obtained and fails with the out-of-memory exception (std::bad_alloc, raised through
  * the call); every caller array still holds what it held before the call. A negative valueCount
  * cannot be sized and fails this way. prepareHPFDLL, sigmaBands and sigma3Bands never fail.
+ * On Windows the failure is instead a structured exception raised inside the call, code
+ * STATUS_NO_MEMORY (0xC0000017), non-continuable, with the storage released and the arrays
+ * unchanged: a host of any compiler catches it with __try/__except (or a vectored handler).
  *
  * Threads: any routines may run at the same time on any threads, provided no array that one call
  * writes is read or written by another call at the same time. Arrays that are only read, such as
@@ -57,18 +60,24 @@ extern "C" {
 
 /*
  * prepareHPFDLL: fills a Hodrick-Prescott coefficient block for a cut-off period.
- *   coefficientBlock: seven doubles. Slots 0, 1, 2, 4, 5, 6 receive lambda, 1 + lambda, -2 lambda,
- *   -4 lambda, 1 + 5 lambda and 1 + 6 lambda, where lambda = 1 / (16 sin^4(pi / period)); slot 3 is
- *   reserved and keeps what the owner stored there. Period 0 gives NaN; -p gives the block of p.
- *   Allocates nothing.
+ *   coefficientBlock: seven doubles (56 bytes), written. Slots 0, 1, 2, 4, 5, 6 receive lambda,
+ *   1 + lambda, -2 lambda, -4 lambda, 1 + 5 lambda and 1 + 6 lambda, where
+ *   lambda = 1 / (16 sin^4(pi / period)), the weight at which a cycle of that period passes at
+ *   half gain; slot 3 is reserved and keeps what the owner stored there. -p gives the block of
+ *   p to the bit. Period 0 gives NaN; period 1 gives lambda near 2.8e62, so large that the trend
+ *   of four or more values from it is NaN throughout. Allocates nothing.
  */
 QUILLANE_API void QUILLANE_CALL prepareHPFDLL(int32_t period, double *coefficientBlock);
 
 /*
- * HPFDLL: the Hodrick-Prescott trend of a series for a cut-off period.
+ * HPFDLL: the Hodrick-Prescott trend of a series for a cut-off period: the solution x of
+ * (I + lambda K'K) x = series, K the second-difference matrix and lambda as in prepareHPFDLL.
+ * (For valueCount 2 and 3 the edge rows of the banded system overlap, and the middle diagonal
+ * entries are 1 + 5 lambda.)
  *   series: valueCount elements, read. trend: valueCount elements, written; it may be series
- *   itself (smoothing in place), since the whole series is read before the first write.
- *   valueCount >= 2. Out of contract: 0 or 1 writes nothing; negative fails out of memory.
+ *   itself or overlap it in any way, since the whole series is read before the first write.
+ *   valueCount >= 2. A NaN anywhere in the series, or period 0, makes every trend value NaN.
+ *   Out of contract: valueCount 0 or 1 writes nothing; negative fails out of memory.
  *   Working storage: one block of seven doubles and three arrays of valueCount doubles.
  */
 QUILLANE_API void QUILLANE_CALL HPFDLL(int32_t period, int32_t valueCount, const double *series,
@@ -76,12 +85,15 @@ QUILLANE_API void QUILLANE_CALL HPFDLL(int32_t period, int32_t valueCount, const
 
 /*
  * HPFDLLnoLambda: the trend of the window series[firstIndex .. firstIndex + valueCount - 1],
- * computed with a block that prepareHPFDLL filled (or that the host filled by hand).
+ * computed with a block that prepareHPFDLL filled (or that the host filled by hand: its six
+ * values are used as they stand). With a block from prepareHPFDLL(p) the result is, bit for bit,
+ * that of HPFDLL(p, valueCount, series + firstIndex, trend).
  *   ignored: never read. coefficientBlock: seven doubles, read (slot 3 never); may be shared by
  *   any number of concurrent calls. trend: valueCount elements from index 0, written; trend[0]
  *   is the trend of series[firstIndex]. trend may be series, with any firstIndex.
- *   valueCount >= 2; firstIndex is applied unchecked. Out of contract: 0 or 1 writes nothing;
- *   negative fails out of memory. Working storage: three arrays of valueCount doubles.
+ *   valueCount >= 2; firstIndex is applied unchecked, a negative one included. Out of contract:
+ *   valueCount 0 or 1 writes nothing; negative fails out of memory.
+ *   Working storage: three arrays of valueCount doubles.
  */
 QUILLANE_API void QUILLANE_CALL HPFDLLnoLambda(int32_t ignored, int32_t valueCount,
                                                int32_t firstIndex,

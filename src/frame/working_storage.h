@@ -6,7 +6,7 @@
 // for the largest representable size, so the request fails with std::bad_alloc rather than
 // being truncated. When a request fails, the blocks already obtained are released (the
 // destructor runs as the exception leaves the routine), so nothing leaks and nothing has been
-// written. Blocks are released in the order they were obtained.
+// written. The blocks of one storage are released in the order they were obtained.
 #ifndef QUILLANE_FRAME_WORKING_STORAGE_H
 #define QUILLANE_FRAME_WORKING_STORAGE_H
 

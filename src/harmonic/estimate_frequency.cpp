@@ -31,7 +31,9 @@ FrequencyIteration iterateFrequency(const HarmonicWork& work) {
   double alpha = 2.0;
   double previous = 0.0;
   std::int32_t passes = 0;
-  while (std::fabs(previous - alpha) > work.tolerance && passes < maxFrequencyPasses) {
+  // std::abs rather than fabs: mingw-w64's 32-bit fabs is inline x87 assembly; std::abs clears
+  // the sign bit in an SSE2 register on every target.
+  while (std::abs(previous - alpha) > work.tolerance && passes < maxFrequencyPasses) {
     previous = alpha;
     u[1] = alpha * u[0] + e1;
     double m = u[1] * u[0];

@@ -25,7 +25,8 @@ bool solveGauss(double* const* matrix, double* rightHandSide, double* solution,
     double largest = 0.0;
     std::int32_t pivot = 0;
     for (std::int32_t r = k; r <= n; ++r) {
-      const double magnitude = std::fabs(matrix[r][k]);
+      // std::abs, not fabs: the 32-bit mingw-w64 fabs is inline x87 code (see estimate_frequency).
+      const double magnitude = std::abs(matrix[r][k]);
       if (magnitude > largest) {
         largest = magnitude;
         pivot = r;

@@ -1,0 +1,156 @@
+// The working-storage rule under failing allocation. Each routine that obtains storage is
+// called with its k-th request failing, for k = 1, 2, ... until a call makes all its requests:
+// every failed call must raise std::bad_alloc after exactly k requests (one per block, no
+// retry), leave every caller array as it was, and release every block it had obtained: the
+// blocks of one scope in the order obtained, an enclosing scope's blocks after them. The routines that need no storage must make no request at all.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "frame/allocation_ledger.h"
+#include "quillane.h"
+#include "support/exact.h"
+
+namespace {
+
+using quillane::testing::allocationLedger;
+using quillane::testing::GuardedArray;
+
+constexpr std::size_t arrayLength = 48;
+
+// The caller's arrays of one call: an input series, an output, and a prepared block.
+struct CallerArrays {
+  GuardedArray series;
+  GuardedArray output;
+  GuardedArray block;
+
+  CallerArrays() : series(arrayLength), output(arrayLength), block(7) {
+    for (std::size_t i = 0; i < arrayLength; ++i) {
+      series[i] = std::sin(0.4 * double(i)) + 0.1 * double(i);
+    }
+    prepareHPFDLL(8, block.data());
+  }
+  std::vector<std::vector<std::uint64_t>> snapshot() const {
+    return {series.snapshot(), output.snapshot(), block.snapshot()};
+  }
+};
+
+struct AllocatingCall {
+  const char* name;
+  std::size_t blocks;     // requests of a call that succeeds
+  std::size_t enclosing;  // leading blocks that outlive the rest and are released last
+  void (*call)(std::int32_t valueCount, CallerArrays& a);
+  std::int32_t valueCount;
+};
+
+const AllocatingCall allocatingCalls[] = {
+    // One coefficient block, then the three bands; the block is released after the bands.
+    {"HPFDLL", 4, 1,
+     [](std::int32_t n, CallerArrays& a) { HPFDLL(8, n, a.series.data(), a.output.data()); }, 40},
+    // The three bands.
+    {"HPFDLLnoLambda", 3, 0,
+     [](std::int32_t n, CallerArrays& a) {
+       HPFDLLnoLambda(0, n, 5, a.block.data(), a.series.data(), a.output.data());
+     },
+     40},
+    // The scratch series, then four single cells.
+    {"calculateQuillaneDll", 5, 0,
+     [](std::int32_t n, CallerArrays& a) {
+       calculateQuillaneDll(n, 2, 1e-6, a.series.data(), a.output.data());
+     },
+     40},
+    // Ten matrix rows, the right-hand side, the coefficients, the power sums: fixed sizes,
+    // whatever the span, so it stays last (see countSizedCalls).
+    {"iRegrV1", 13, 0,
+     [](std::int32_t span, CallerArrays& a) {
+       iRegrV1(span, 4, 3, a.series.data(), a.output.data());
+     },
+     30},
+};
+
+// The calls whose storage is sized by their count: all but the last.
+constexpr std::size_t countSizedCalls = std::size(allocatingCalls) - 1;
+
+class FailingAllocation : public ::testing::TestWithParam<AllocatingCall> {};
+
+TEST_P(FailingAllocation, EveryRequestFailingLeavesCallerArraysAndReleasesAll) {
+  const AllocatingCall& c = GetParam();
+  for (std::size_t k = 1;; ++k) {
+    SCOPED_TRACE("request " + std::to_string(k) + " fails");
+    CallerArrays arrays;
+    const auto before = arrays.snapshot();
+    bool failed = false;
+    allocationLedger.arm(k);
+    try {
+      c.call(c.valueCount, arrays);
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+    allocationLedger.disarm();
+
+    ASSERT_FALSE(allocationLedger.overflow);
+    EXPECT_EQ(allocationLedger.outstanding(), 0u) << "blocks leaked";
+    EXPECT_TRUE(allocationLedger.releasedInOrder(c.enclosing));
+    EXPECT_FALSE(allocationLedger.formMismatch);
+    if (!failed) {
+      EXPECT_EQ(allocationLedger.requests, c.blocks);
+      EXPECT_EQ(k, c.blocks + 1);
+      break;
+    }
+    EXPECT_EQ(allocationLedger.requests, k) << "requests after the failed one";
+    EXPECT_EQ(arrays.snapshot(), before);
+    ASSERT_LE(k, c.blocks) << "failed although all blocks were obtained";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, FailingAllocation, ::testing::ValuesIn(allocatingCalls),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A negative count cannot be sized: the request is made for the largest size, fails, and
+// nothing has been written.
+class NegativeCount : public ::testing::TestWithParam<AllocatingCall> {};
+
+TEST_P(NegativeCount, AsksForTheLargestSizeAndWritesNothing) {
+  const AllocatingCall& c = GetParam();
+  for (std::int32_t count : {-1, std::numeric_limits<std::int32_t>::min()}) {
+    CallerArrays arrays;
+    const auto before = arrays.snapshot();
+    allocationLedger.arm(0);
+    EXPECT_THROW(c.call(count, arrays), std::bad_alloc) << count;
+    allocationLedger.disarm();
+    ASSERT_GE(allocationLedger.requests, 1u);
+    EXPECT_EQ(allocationLedger.sizes[allocationLedger.requests - 1],
+              std::numeric_limits<std::size_t>::max());
+    EXPECT_EQ(allocationLedger.outstanding(), 0u);
+    EXPECT_EQ(arrays.snapshot(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, NegativeCount,
+                         ::testing::ValuesIn(allocatingCalls, allocatingCalls + countSizedCalls),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// These routines work on the caller's arrays and their own locals only.
+TEST(NoAllocation, PrepareAndBandRoutinesMakeNoRequest) {
+  CallerArrays a;
+  std::vector<double> bands(6 * arrayLength);
+  double* b = bands.data();
+  const std::int32_t n = static_cast<std::int32_t>(arrayLength);
+  allocationLedger.arm(1);
+  prepareHPFDLL(12, a.block.data());
+  sigmaBands(n, 1.0, 2.0, a.series.data(), a.output.data(), b, b + n, b + 2 * n, b + 3 * n);
+  sigma3Bands(n, 1.0, 2.0, 3.0, a.series.data(), a.output.data(), b, b + n, b + 2 * n,
+              b + 3 * n, b + 4 * n, b + 5 * n);
+  sigmaBands(-1, 1.0, 2.0, a.series.data(), a.output.data(), b, b + n, b + 2 * n, b + 3 * n);
+  allocationLedger.disarm();
+  EXPECT_EQ(allocationLedger.requests, 0u);
+}
+
+}  // namespace

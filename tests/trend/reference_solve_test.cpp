@@ -1,0 +1,130 @@
+// The trend solve against an independent dense solve of the same system.
+//
+// The reference builds I + lambda K'K in full from the second-difference matrix K (for n = 2
+// and 3 the matrices the band assembly gives, whose overlapping edge rows differ from K'K) and
+// solves it by Gaussian elimination with partial pivoting in long double. The banded solve is
+// backward stable without pivoting on this symmetric positive definite matrix, so its error
+// relative to the reference is bounded by a small multiple of n eps cond(A). The eigenvalues of
+// lambda K'K lie in [0, 16 lambda], so cond(A) <= 1 + 16 lambda.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "quillane.h"
+#include "support/exact.h"
+#include "vectors/trend_vectors.h"
+
+namespace {
+
+using Matrix = std::vector<std::vector<long double>>;
+
+Matrix systemMatrix(int n, long double lambda) {
+  Matrix a(n, std::vector<long double>(n, 0.0L));
+  if (n == 2) {
+    a = {{1 + 5 * lambda, -2 * lambda}, {-2 * lambda, 1 + lambda}};
+    return a;
+  }
+  if (n == 3) {
+    a = {{1 + lambda, -2 * lambda, lambda},
+         {-2 * lambda, 1 + 5 * lambda, -2 * lambda},
+         {lambda, -2 * lambda, 1 + lambda}};
+    return a;
+  }
+  const long double k[3] = {1, -2, 1};
+  for (int r = 0; r + 2 < n; ++r) {
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) a[r + i][r + j] += lambda * k[i] * k[j];
+    }
+  }
+  for (int i = 0; i < n; ++i) a[i][i] += 1;
+  return a;
+}
+
+std::vector<long double> solveDense(Matrix a, std::vector<long double> b) {
+  const int n = static_cast<int>(b.size());
+  for (int col = 0; col < n; ++col) {
+    int pivot = col;
+    for (int r = col + 1; r < n; ++r) {
+      if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
+    }
+    std::swap(a[col], a[pivot]);
+    std::swap(b[col], b[pivot]);
+    for (int r = col + 1; r < n; ++r) {
+      const long double m = a[r][col] / a[col][col];
+      for (int c = col; c < n; ++c) a[r][c] -= m * a[col][c];
+      b[r] -= m * b[col];
+    }
+  }
+  std::vector<long double> x(n);
+  for (int r = n - 1; r >= 0; --r) {
+    long double s = b[r];
+    for (int c = r + 1; c < n; ++c) s -= a[r][c] * x[c];
+    x[r] = s / a[r][r];
+  }
+  return x;
+}
+
+// A fixed, irregular series: a slow line plus values from a small linear congruential
+// generator, so that every case is the same on every run.
+std::vector<double> irregularSeries(int n, std::uint32_t seed) {
+  std::vector<double> series(n);
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    series[i] = 0.5 * i + static_cast<double>(seed >> 8) / double(1u << 24) * 10.0 - 5.0;
+  }
+  return series;
+}
+
+class DenseReference : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(DenseReference, AgreesWithinConditionTimesRoundingForEverySmallSize) {
+  const std::int32_t period = GetParam();
+  double block[quillane::vectors::coefficientSlots];
+  prepareHPFDLL(period, block);
+  const long double lambda = block[0];
+  double worstRatio = 0;
+  for (int n = 2; n <= 30; ++n) {
+    SCOPED_TRACE("n = " + std::to_string(n));
+    const auto seed = static_cast<std::uint32_t>(period * 100 + n);
+    const std::vector<double> series = irregularSeries(n, seed);
+    std::vector<double> trend(n);
+    HPFDLL(period, n, series.data(), trend.data());
+    const std::vector<long double> reference = solveDense(
+        systemMatrix(n, lambda), std::vector<long double>(series.begin(), series.end()));
+
+    long double largestError = 0, largestValue = 0;
+    for (int i = 0; i < n; ++i) {
+      largestError = std::max(largestError, std::fabs(trend[i] - reference[i]));
+      largestValue = std::max(largestValue, std::fabs(reference[i]));
+    }
+    // The errors seen stay below a ninth of this bound.
+    const long double bound = n * DBL_EPSILON * (1 + 16 * lambda) * largestValue;
+    EXPECT_LE(largestError, bound) << "lambda " << static_cast<double>(lambda);
+    worstRatio = std::max(worstRatio, static_cast<double>(largestError / bound));
+  }
+  RecordProperty("worstErrorOverBound", std::to_string(worstRatio));
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, DenseReference,
+                         ::testing::Values(2, 3, 6, 10, 24, 40, 100, 1000),
+                         ::testing::PrintToStringParamName());
+
+// With lambda = 0 the system is the identity and every step of the solve is exact: each pivot
+// is 1 and every coupling is a signed zero, so the series comes back bit for bit.
+TEST(ZeroWeight, ReturnsTheSeriesBitForBit) {
+  const double block[quillane::vectors::coefficientSlots] = {0.0, 1.0, -0.0, 0.0, -0.0, 1.0, 1.0};
+  for (int n = 2; n <= 30; ++n) {
+    const std::vector<double> series = irregularSeries(n, static_cast<std::uint32_t>(n));
+    std::vector<double> trend(n);
+    HPFDLLnoLambda(0, n, 0, block, series.data(), trend.data());
+    for (int i = 0; i < n; ++i) EXPECT_SAME_BITS(trend[i], series[i]) << "n " << n << " i " << i;
+  }
+}
+
+}  // namespace

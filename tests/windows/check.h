@@ -1,0 +1,52 @@
+// The Windows host's minimal checking: each failed check prints where and why and is counted;
+// the program's exit status is the number of failures (0 is success).
+#ifndef QUILLANE_TESTS_WINDOWS_CHECK_H
+#define QUILLANE_TESTS_WINDOWS_CHECK_H
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace quillane::windows_host {
+
+inline int& failureCount() {
+  static int count = 0;
+  return count;
+}
+
+inline bool check(bool passed, const char* file, int line, const char* what) {
+  if (!passed) {
+    ++failureCount();
+    std::printf("%s:%d: FAILED: %s\n", file, line, what);
+  }
+  return passed;
+}
+
+inline std::uint64_t bitsOf(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+inline double fromBits(std::uint64_t bits) {
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+inline bool checkBits(double actual, double expected, const char* file, int line,
+                      const char* what) {
+  if (bitsOf(actual) == bitsOf(expected)) return true;
+  std::printf("%s:%d: FAILED: %s: %.17g (%a), expected %.17g (%a)\n", file, line, what, actual,
+              actual, expected, expected);
+  ++failureCount();
+  return false;
+}
+
+}  // namespace quillane::windows_host
+
+#define CHECK(condition) ::quillane::windows_host::check((condition), __FILE__, __LINE__, #condition)
+#define CHECK_BITS(actual, expected) \
+  ::quillane::windows_host::checkBits((actual), (expected), __FILE__, __LINE__, #actual)
+
+#endif  // QUILLANE_TESTS_WINDOWS_CHECK_H

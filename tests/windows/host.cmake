@@ -1,0 +1,67 @@
+# The Windows host, cross-built with the library's toolchain and run under Wine from the
+# directory that holds Quillane.dll. Every run uses the Wine prefix of this build tree, set up
+# once by the windows_wine_prefix fixture.
+find_program(QUILLANE_WINE NAMES wine REQUIRED)
+find_program(QUILLANE_WINESERVER NAMES wineserver
+             PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(QUILLANE_WINESERVER NAMES wineserver)
+set(QUILLANE_WINE_PREFIX "${PROJECT_BINARY_DIR}/wine-prefix")
+# No debug channels, no Mono/Gecko installers (their dialogs would wait for a display), and
+# no display at all.
+set(QUILLANE_WINE_ENVIRONMENT
+  "WINEPREFIX=${QUILLANE_WINE_PREFIX}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml="
+  "DISPLAY=")
+
+set(host_sources host_main.cpp exports_check.cpp stack_check.cpp cases_check.cpp
+    memory_check.cpp version_check.cpp)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  enable_language(ASM)
+  list(APPEND host_sources stack_thunk_i686.S)
+endif()
+add_executable(quillane_windows_host ${host_sources})
+target_compile_features(quillane_windows_host PRIVATE cxx_std_17)
+target_include_directories(quillane_windows_host PRIVATE
+  "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/include" "${PROJECT_BINARY_DIR}/include")
+target_link_libraries(quillane_windows_host PRIVATE version)
+target_link_options(quillane_windows_host PRIVATE -static-libgcc -static-libstdc++)
+quillane_exact_arithmetic(quillane_windows_host)
+set_target_properties(quillane_windows_host PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
+# The host loads the DLL at run time; build it first.
+add_dependencies(quillane_windows_host quillane)
+
+add_test(NAME windows_wine_prefix
+  COMMAND "${CMAKE_COMMAND}" "-DWINE=${QUILLANE_WINE}" "-DWINESERVER=${QUILLANE_WINESERVER}"
+          "-DPREFIX=${QUILLANE_WINE_PREFIX}" -P "${CMAKE_CURRENT_SOURCE_DIR}/wine_prefix.cmake")
+set_tests_properties(windows_wine_prefix PROPERTIES
+  FIXTURES_SETUP quillane_wine ENVIRONMENT "${QUILLANE_WINE_ENVIRONMENT}" TIMEOUT 300)
+
+set(reference_argument "")
+if(QUILLANE_LINUX_REFERENCE)
+  set(reference_argument "${QUILLANE_LINUX_REFERENCE}")
+endif()
+foreach(check IN ITEMS exports stack cases out-of-memory version)
+  set(arguments "")
+  if(check STREQUAL "cases")
+    set(arguments "${reference_argument}")
+  endif()
+  add_test(NAME windows_host_${check}
+    COMMAND "${QUILLANE_WINE}" "$<TARGET_FILE:quillane_windows_host>" ${check} Quillane.dll
+            ${arguments}
+    WORKING_DIRECTORY "$<TARGET_FILE_DIR:quillane>")
+  set_tests_properties(windows_host_${check} PROPERTIES
+    FIXTURES_REQUIRED quillane_wine ENVIRONMENT "${QUILLANE_WINE_ENVIRONMENT}" TIMEOUT 120)
+endforeach()
+
+# The DLL depends on system DLLs only: the compiler's runtime is linked in.
+add_test(NAME windows_imports
+  COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DDLL=$<TARGET_FILE:quillane>"
+          -P "${CMAKE_CURRENT_SOURCE_DIR}/check_imports.cmake")
+
+# 32-bit: the library's own code does its arithmetic in SSE2 registers only.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_test(NAME windows_sse2_only
+    COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}"
+            "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:quillane_core>,|>"
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/check_sse2_only.cmake")
+endif()
