@@ -1,0 +1,49 @@
+# Type stubs of the quillane package. A pandas Series in gives pandas objects out; any other
+# array-like gives numpy float64 arrays.
+from typing import List, Literal, Optional, Sequence, SupportsFloat, SupportsIndex, Tuple, overload
+
+import numpy as np
+import numpy.typing as npt
+import pandas as pd
+
+__version__: str
+__all__: List[str]
+
+FloatArray = npt.NDArray[np.float64]
+NanPolicy = Literal["propagate", "raise"]
+
+def hp_weight(period: SupportsIndex) -> float: ...
+@overload
+def hp_trend(x: pd.Series, period: SupportsIndex, *, nan_policy: NanPolicy = ...) -> pd.Series: ...
+@overload
+def hp_trend(x: npt.ArrayLike, period: SupportsIndex, *, nan_policy: NanPolicy = ...) -> FloatArray: ...
+@overload
+def hp_filter(x: pd.Series, period: SupportsIndex, *,
+              nan_policy: NanPolicy = ...) -> Tuple[pd.Series, pd.Series]: ...
+@overload
+def hp_filter(x: npt.ArrayLike, period: SupportsIndex, *,
+              nan_policy: NanPolicy = ...) -> Tuple[FloatArray, FloatArray]: ...
+@overload
+def hp_trend_windows(x: pd.Series, period: SupportsIndex, window: SupportsIndex, *,
+                     nan_policy: NanPolicy = ...) -> pd.DataFrame: ...
+@overload
+def hp_trend_windows(x: npt.ArrayLike, period: SupportsIndex, window: SupportsIndex, *,
+                     nan_policy: NanPolicy = ...) -> FloatArray: ...
+@overload
+def harmonic_model(x: pd.Series, harmonics: SupportsIndex, tolerance: SupportsFloat = ..., *,
+                   nan_policy: NanPolicy = ...) -> pd.Series: ...
+@overload
+def harmonic_model(x: npt.ArrayLike, harmonics: SupportsIndex, tolerance: SupportsFloat = ..., *,
+                   nan_policy: NanPolicy = ...) -> FloatArray: ...
+@overload
+def sigma_bands(x: pd.Series, centre: npt.ArrayLike, factors: Sequence[SupportsFloat], *,
+                nan_policy: NanPolicy = ...) -> List[Tuple[pd.Series, pd.Series]]: ...
+@overload
+def sigma_bands(x: npt.ArrayLike, centre: npt.ArrayLike, factors: Sequence[SupportsFloat], *,
+                nan_policy: NanPolicy = ...) -> List[Tuple[FloatArray, FloatArray]]: ...
+@overload
+def poly_fit(x: pd.Series, degree: SupportsIndex, first: SupportsIndex = ...,
+             span: Optional[SupportsIndex] = ..., *, nan_policy: NanPolicy = ...) -> pd.Series: ...
+@overload
+def poly_fit(x: npt.ArrayLike, degree: SupportsIndex, first: SupportsIndex = ...,
+             span: Optional[SupportsIndex] = ..., *, nan_policy: NanPolicy = ...) -> FloatArray: ...

@@ -1,0 +1,19 @@
+# Type stubs of the compiled bindings; the public functions are in quillane/__init__.pyi.
+from typing import List, Optional, Sequence, Tuple
+
+import numpy as np
+import numpy.typing as npt
+
+FloatArray = npt.NDArray[np.float64]
+
+library_version: str
+
+def hp_weight(period: int) -> float: ...
+def hp_trend(x: FloatArray, period: int, finite_only: bool) -> FloatArray: ...
+def hp_trend_windows(x: FloatArray, period: int, window: int, finite_only: bool) -> FloatArray: ...
+def harmonic_model(x: FloatArray, harmonics: int, tolerance: float,
+                   finite_only: bool) -> FloatArray: ...
+def sigma_bands(x: FloatArray, centre: FloatArray, factors: Sequence[float],
+                finite_only: bool) -> List[Tuple[FloatArray, FloatArray]]: ...
+def poly_fit(x: FloatArray, degree: int, first: int, span: Optional[int],
+             finite_only: bool) -> FloatArray: ...

@@ -1,0 +1,185 @@
+// The compiled half of the `quillane` package: one binding per routine, each taking
+// contiguous float64 arrays from the Python layer (quillane/_routines.py), checking every
+// argument, allocating fresh outputs, and calling the library through its public header with
+// the interpreter lock released. Pandas handling and the documentation live in Python.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quillane.h"
+
+#include "arguments.h"
+#include "library_call.h"
+
+namespace py = pybind11;
+
+namespace quillane::python {
+namespace {
+
+constexpr std::int32_t coefficientSlots = 7;
+constexpr std::int64_t maxDegree = 8;
+
+// Periods below 2 give no trend: 1 makes the weight about 2.8e62 and every trend value NaN,
+// 0 makes the weight NaN, and a negative period only mirrors its magnitude.
+std::int32_t checkedPeriod(std::int64_t period) { return checkedInteger("period", period, 2); }
+
+double hpWeight(std::int64_t period) {
+  const std::int32_t checked = checkedPeriod(period);
+  double block[coefficientSlots] = {};
+  callLibrary([&] { prepareHPFDLL(checked, block); });
+  return block[0];
+}
+
+py::array_t<double> hpTrend(const Series& x, std::int64_t period, bool finiteOnly) {
+  const std::int32_t checked = checkedPeriod(period);
+  const std::int32_t n = checkedLength("x", x, 2);
+  if (finiteOnly) {
+    requireFinite("x", x, 0, n);
+  }
+  py::array_t<double> trend(n);
+  const double* series = x.data();
+  double* out = trend.mutable_data();
+  callLibrary([&] { HPFDLL(checked, n, series, out); });
+  return trend;
+}
+
+// Row i is the trend of x[i : i + window], every row from the one block prepared here.
+py::array_t<double> hpTrendWindows(const Series& x, std::int64_t period, std::int64_t window,
+                                   bool finiteOnly) {
+  const std::int32_t checked = checkedPeriod(period);
+  const std::int32_t n = checkedLength("x", x, 2);
+  const std::int32_t width = checkedInteger("window", window, 2, n);
+  if (finiteOnly) {
+    requireFinite("x", x, 0, n);
+  }
+  const std::int32_t windows = n - width + 1;
+  py::array_t<double> trends({static_cast<py::ssize_t>(windows), static_cast<py::ssize_t>(width)});
+  const double* series = x.data();
+  double* out = trends.mutable_data();
+  callLibrary([&] {
+    double block[coefficientSlots] = {};
+    prepareHPFDLL(checked, block);
+    for (std::int32_t first = 0; first < windows; ++first) {
+      HPFDLLnoLambda(0, width, first, block, series,
+                     out + static_cast<std::ptrdiff_t>(first) * width);
+    }
+  });
+  return trends;
+}
+
+py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, double tolerance,
+                                  bool finiteOnly) {
+  const std::int32_t count = checkedInteger("harmonics", harmonics, 0);
+  // The frequency iteration reads the first two values, so any harmonic needs two of them.
+  const std::int32_t n = checkedLength("x", x, count >= 1 ? 2 : 0);
+  if (finiteOnly) {
+    requireFinite("x", x, 0, n);
+  }
+  py::array_t<double> model(n);
+  const double* series = x.data();
+  double* out = model.mutable_data();
+  callLibrary([&] { calculateQuillaneDll(n, count, tolerance, series, out); });
+  return model;
+}
+
+// A pair of new arrays (upper, lower) for each factor, in the order of the factors.
+py::list sigmaBandPairs(const Series& x, const Series& centre, const std::vector<double>& factors,
+                        bool finiteOnly) {
+  const std::int32_t n = checkedLength("x", x, 0);
+  if (checkedLength("centre", centre, 0) != n) {
+    throw py::value_error("centre must have the same length as x (" + std::to_string(n) +
+                          "), got " + std::to_string(centre.shape(0)));
+  }
+  if (factors.size() != 2 && factors.size() != 3) {
+    throw py::value_error("factors must hold 2 or 3 values, got " +
+                          std::to_string(factors.size()));
+  }
+  // The library skips a pair whose factor is not greater than 0 (NaN included); here every
+  // factor asks for a band, so such a factor is an error rather than an unwritten pair.
+  for (std::size_t p = 0; p < factors.size(); ++p) {
+    if (!(factors[p] > 0.0)) {
+      throw py::value_error("factors[" + std::to_string(p) + "] must be greater than 0, got " +
+                            std::string(py::str(py::float_(factors[p]))));
+    }
+  }
+  if (finiteOnly) {
+    requireFinite("x", x, 0, n);
+    requireFinite("centre", centre, 0, n);
+  }
+  std::vector<py::array_t<double>> bands;
+  for (std::size_t i = 0; i < 2 * factors.size(); ++i) {
+    bands.emplace_back(n);
+  }
+  std::vector<double*> out;
+  for (auto& band : bands) {
+    out.push_back(band.mutable_data());
+  }
+  const double* series = x.data();
+  const double* line = centre.data();
+  callLibrary([&] {
+    if (factors.size() == 2) {
+      sigmaBands(n, factors[0], factors[1], series, line, out[0], out[1], out[2], out[3]);
+    } else {
+      sigma3Bands(n, factors[0], factors[1], factors[2], series, line, out[0], out[1], out[2],
+                  out[3], out[4], out[5]);
+    }
+  });
+  py::list pairs;
+  for (std::size_t p = 0; p < factors.size(); ++p) {
+    pairs.append(py::make_tuple(bands[2 * p], bands[2 * p + 1]));
+  }
+  return pairs;
+}
+
+// The fit over x[first .. first + span] in an array as long as x, NaN outside the segment.
+py::array_t<double> polyFit(const Series& x, std::int64_t degree, std::int64_t first,
+                            std::optional<std::int64_t> span, bool finiteOnly) {
+  const std::int32_t n = checkedLength("x", x, 1);
+  const std::int32_t order = checkedInteger("degree", degree, 0, maxDegree);
+  const std::int32_t start = checkedInteger("first", first, 0, n - 1);
+  const std::int32_t width = checkedInteger("span", span.value_or(n - 1 - start), 0, n - 1 - start);
+  // With fewer points than coefficients the normal equations are singular or nearly so, and
+  // rounding alone decides between no result, NaN and meaningless finite values.
+  if (width < order) {
+    throw py::value_error("degree " + std::to_string(order) + " needs at least " +
+                          std::to_string(order + 1) + " points, the segment has " +
+                          std::to_string(width + 1));
+  }
+  if (finiteOnly) {
+    requireFinite("x", x, start, start + width + 1);
+  }
+  py::array_t<double> fitted(n);
+  double* out = fitted.mutable_data();
+  for (std::int32_t i = 0; i < n; ++i) {
+    out[i] = std::numeric_limits<double>::quiet_NaN();
+  }
+  const double* series = x.data();
+  callLibrary([&] { iRegrV1(width, start, order, series, out); });
+  return fitted;
+}
+
+}  // namespace
+}  // namespace quillane::python
+
+PYBIND11_MODULE(_quillane, module) {
+  using namespace quillane::python;
+  using py::arg;
+  module.doc() = "Bindings of the Quillane library; use the functions of the quillane package.";
+  module.attr("library_version") = QUILLANE_VERSION_STRING;
+  module.def("hp_weight", &hpWeight, arg("period"));
+  module.def("hp_trend", &hpTrend, arg("x"), arg("period"), arg("finite_only"));
+  module.def("hp_trend_windows", &hpTrendWindows, arg("x"), arg("period"), arg("window"),
+             arg("finite_only"));
+  module.def("harmonic_model", &harmonicModel, arg("x"), arg("harmonics"), arg("tolerance"),
+             arg("finite_only"));
+  module.def("sigma_bands", &sigmaBandPairs, arg("x"), arg("centre"), arg("factors"),
+             arg("finite_only"));
+  module.def("poly_fit", &polyFit, arg("x"), arg("degree"), arg("first"), arg("span"),
+             arg("finite_only"));
+}

@@ -1,0 +1,154 @@
+"""What the package accepts: array-likes and their conversion, the error table, nan_policy."""
+
+import numpy as np
+import pytest
+
+import quillane
+import reference
+from quillane._arrays import as_series
+from support import assert_same_bits, gdp
+
+X = gdp()[:50]
+CENTRE = reference.hp_trend(X, 40)
+
+# (call, exception, message pattern): every check happens before the library is called.
+ERRORS = [
+    (lambda: quillane.hp_weight(1), ValueError, "period must be at least 2, got 1"),
+    (lambda: quillane.hp_weight(0), ValueError, "period must be at least 2, got 0"),
+    (lambda: quillane.hp_weight(-6), ValueError, "period must be at least 2, got -6"),
+    (lambda: quillane.hp_weight(2**31), ValueError, "period must be at most 2147483647"),
+    (lambda: quillane.hp_weight(10**30), ValueError, "period must be at most 2147483647"),
+    (lambda: quillane.hp_weight(6.0), TypeError, "period must be an integer, got float"),
+    (lambda: quillane.hp_weight("6"), TypeError, "period must be an integer, got str"),
+    (lambda: quillane.hp_trend(X[:1], 6), ValueError, "x must have at least 2 values, got 1"),
+    (lambda: quillane.hp_trend([], 6), ValueError, "x must have at least 2 values, got 0"),
+    (lambda: quillane.hp_trend(X.reshape(5, 10), 6), ValueError,
+     "x must be one-dimensional, got 2 dimensions"),
+    (lambda: quillane.hp_trend(3.0, 6), ValueError, "x must be one-dimensional, got 0 dim"),
+    (lambda: quillane.hp_trend(["a", "b"], 6), TypeError, "x must hold real numbers, got dtype"),
+    (lambda: quillane.hp_trend(X + 1j, 6), TypeError, "x must hold real numbers, got dtype"),
+    (lambda: quillane.hp_trend([1, object(), 3], 6), TypeError, "x must hold real numbers"),
+    (lambda: quillane.hp_trend(X, 1), ValueError, "period must be at least 2"),
+    (lambda: quillane.hp_filter(X[:1], 6), ValueError, "x must have at least 2 values"),
+    (lambda: quillane.hp_filter(X, 6, nan_policy="omit"), ValueError,
+     "nan_policy must be 'propagate' or 'raise', got 'omit'"),
+    (lambda: quillane.hp_trend_windows(X, 6, 1), ValueError, "window must be at least 2, got 1"),
+    (lambda: quillane.hp_trend_windows(X, 6, 51), ValueError, "window must be at most 50, got 51"),
+    (lambda: quillane.hp_trend_windows(X, 0, 5), ValueError, "period must be at least 2"),
+    (lambda: quillane.hp_trend_windows(X, 6, 5.5), TypeError, "window must be an integer"),
+    (lambda: quillane.harmonic_model(X, -1), ValueError, "harmonics must be at least 0, got -1"),
+    (lambda: quillane.harmonic_model(X[:1], 1), ValueError, "x must have at least 2 values"),
+    (lambda: quillane.harmonic_model(X, 1, "tight"), ValueError, "could not convert"),
+    (lambda: quillane.sigma_bands(X, CENTRE[:-1], (1, 2)), ValueError,
+     r"centre must have the same length as x \(50\), got 49"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (1,)), ValueError,
+     "factors must hold 2 or 3 values, got 1"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (1, 2, 3, 4)), ValueError,
+     "factors must hold 2 or 3 values, got 4"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (1, 0)), ValueError,
+     r"factors\[1\] must be greater than 0, got 0.0"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (-1, 2)), ValueError,
+     r"factors\[0\] must be greater than 0, got -1.0"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (1, np.nan)), ValueError,
+     r"factors\[1\] must be greater than 0, got nan"),
+    (lambda: quillane.sigma_bands(X, CENTRE, 2), TypeError, "factors must be a sequence"),
+    (lambda: quillane.sigma_bands(X, CENTRE.reshape(5, 10), (1, 2)), ValueError,
+     "centre must be one-dimensional"),
+    (lambda: quillane.poly_fit([], 0), ValueError, "x must have at least 1 value, got 0"),
+    (lambda: quillane.poly_fit(X, 9), ValueError, "degree must be at most 8, got 9"),
+    (lambda: quillane.poly_fit(X, -1), ValueError, "degree must be at least 0, got -1"),
+    (lambda: quillane.poly_fit(X, 1, first=-1), ValueError, "first must be at least 0, got -1"),
+    (lambda: quillane.poly_fit(X, 1, first=50), ValueError, "first must be at most 49, got 50"),
+    (lambda: quillane.poly_fit(X, 1, first=10, span=40), ValueError,
+     "span must be at most 39, got 40"),
+    (lambda: quillane.poly_fit(X, 1, span=-1), ValueError, "span must be at least 0, got -1"),
+    (lambda: quillane.poly_fit(X, 2, first=3, span=1), ValueError,
+     "degree 2 needs at least 3 points, the segment has 2"),
+    (lambda: quillane.poly_fit(X, 1, first=49), ValueError,
+     "degree 1 needs at least 2 points, the segment has 1"),
+]
+
+
+@pytest.mark.parametrize("call, exception, message", ERRORS, ids=[e[2] for e in ERRORS])
+def test_out_of_contract_arguments_raise(call, exception, message):
+    with pytest.raises(exception, match=message):
+        call()
+
+
+WITH_NAN = np.array([1.0, 2.0, 3.0, np.nan, np.inf, 6.0])
+WITH_INF = np.array([1.0, 2.0, -np.inf, 4.0, 5.0, 6.0])
+
+# Under nan_policy='raise', the first non-finite value that the call would read is named.
+NAN_POLICY = [
+    (lambda p: quillane.hp_trend(WITH_NAN, 6, nan_policy=p), r"x\[3\] is not finite \(nan\)"),
+    (lambda p: quillane.hp_filter(WITH_INF, 6, nan_policy=p), r"x\[2\] is not finite \(-inf\)"),
+    (lambda p: quillane.hp_trend_windows(WITH_NAN, 6, 3, nan_policy=p), r"x\[3\] is not finite"),
+    (lambda p: quillane.harmonic_model(WITH_NAN, 1, nan_policy=p), r"x\[3\] is not finite"),
+    (lambda p: quillane.sigma_bands(WITH_NAN[::-1], np.ones(6), (1, 2), nan_policy=p),
+     r"x\[1\] is not finite \(inf\)"),
+    (lambda p: quillane.sigma_bands(np.ones(6), WITH_INF, (1, 2), nan_policy=p),
+     r"centre\[2\] is not finite \(-inf\)"),
+    (lambda p: quillane.poly_fit(WITH_NAN, 1, first=1, nan_policy=p), r"x\[3\] is not finite"),
+]
+
+
+@pytest.mark.parametrize("call, message", NAN_POLICY, ids=[m for _, m in NAN_POLICY])
+def test_nan_policy(call, message):
+    with pytest.raises(ValueError, match=message):
+        call("raise")
+    call("propagate")  # the library's own behaviour: NaN spreads, nothing raises
+
+
+def test_nan_policy_raise_looks_only_at_the_values_read():
+    fitted = quillane.poly_fit(WITH_NAN, 1, first=0, span=2, nan_policy="raise")
+    assert_same_bits(fitted, reference.poly_fit(WITH_NAN, 1, 0, 2))
+
+
+def test_contiguous_float64_is_used_without_a_copy():
+    assert as_series(X, "x") is X
+    converted = as_series(X[::2], "x")
+    assert converted.flags.c_contiguous and not np.shares_memory(converted, X)
+
+
+# Every array-like of real numbers gives the bits of its float64 conversion.
+ARRAY_LIKES = [
+    list(X),
+    tuple(X),
+    X.astype(np.float32),
+    np.arange(50, dtype=np.int64) ** 2,
+    np.arange(50, dtype=np.uint8),
+    np.arange(50) % 3 == 0,
+    np.array(list(X), dtype=object),
+    np.repeat(X, 2)[::2],                          # not contiguous
+    np.asfortranarray(X),
+    X.astype(">f8"),                               # big-endian
+    np.frombuffer(b"\0" + X.tobytes(), offset=1),  # not aligned
+]
+
+
+@pytest.mark.parametrize("values", ARRAY_LIKES, ids=lambda v: type(v).__name__)
+def test_array_likes_are_converted(values):
+    as_float64 = np.array(values, dtype=np.float64)
+    assert_same_bits(quillane.hp_trend(values, 40), reference.hp_trend(as_float64, 40))
+    assert_same_bits(quillane.poly_fit(values, 2), reference.poly_fit(as_float64, 2, 0, 49))
+
+
+def test_results_are_new_arrays_and_inputs_stay_unchanged():
+    x = X.copy()
+    x.flags.writeable = False  # read-only input is fine: it is only read
+    centre = CENTRE.copy()
+    results = [quillane.hp_trend(x, 40), *quillane.hp_filter(x, 40),
+               quillane.hp_trend_windows(x, 40, 10), quillane.harmonic_model(x, 1),
+               *[band for pair in quillane.sigma_bands(x, centre, (1, 2, 3)) for band in pair],
+               quillane.poly_fit(x, 3)]
+    for result in results:
+        assert result.dtype == np.float64 and result.flags.writeable and result.flags.owndata
+        assert not np.shares_memory(result, x) and not np.shares_memory(result, centre)
+    assert_same_bits(x, X)
+    assert_same_bits(centre, CENTRE)
+
+
+def test_numpy_integers_are_accepted_as_counts():
+    assert_same_bits(quillane.hp_trend(X, np.int16(40)), reference.hp_trend(X, 40))
+    assert_same_bits(quillane.poly_fit(X, np.uint8(2), first=np.int64(3), span=np.int32(20)),
+                     reference.poly_fit(X, 2, 3, 20))
