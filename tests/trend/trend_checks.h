@@ -1,6 +1,6 @@
-// What the trend tests share: a series and a prepared coefficient block in guarded storage, distance in
-// units in the last place, and the tolerance that a value rounded to a number of significant
-// digits carries.
+// What the trend tests share: a series and a prepared coefficient block in guarded storage, and
+// distance in units in the last place (support/stated_values.h gives the tolerance that a value
+// rounded to a number of significant digits carries).
 #ifndef QUILLANE_TESTS_TREND_TREND_CHECKS_H
 #define QUILLANE_TESTS_TREND_TREND_CHECKS_H
 
@@ -9,6 +9,7 @@
 
 #include "quillane.h"
 #include "support/exact.h"
+#include "support/stated_values.h"
 #include "vectors/trend_vectors.h"
 
 namespace quillane::testing {
@@ -37,13 +38,6 @@ inline std::uint64_t ulpDistance(double a, double b) {
   };
   const std::uint64_t x = ordered(a), y = ordered(b);
   return x > y ? x - y : y - x;
-}
-
-// Half a unit in the last of `digits` significant digits of `stated`: the most that rounding
-// a value to that many digits can have changed it.
-inline double halfUnitInLastDigit(double stated, int digits) {
-  const double exponent = std::floor(std::log10(std::fabs(stated)));
-  return 0.5 * std::pow(10.0, exponent - (digits - 1));
 }
 
 }  // namespace quillane::testing

@@ -1,7 +1,8 @@
 // The worked cases through the loaded DLL: exact bits where no sine, cosine or arc cosine enters
-// the result, the stated digits where one does. The library is loaded, used, unloaded and
-// loaded again, and the second round must give the first round's bits. With the Linux results
-// of the same cases at hand, reports how many cases differ from them in the last bits.
+// the result, the stated digits where one does (case_result.h). The library is loaded, used,
+// unloaded and loaded again, and the second round must give the first round's bits. With the
+// Linux results of the same cases at hand, reports how many cases differ from them in the last
+// bits.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host_cases.h"
-#include "vector_cases.h"
 #include "host_checks.h"
+#include "vector_cases.h"
 
 namespace quillane::windows_host {
 namespace {
@@ -23,27 +23,41 @@ Results runAll(const char* libraryPath) {
   const LoadedLibrary lib(libraryPath);
   if (!CHECK(lib.module() != nullptr)) return results;
   const auto keep = [&](const CaseResult& result) { results.push_back(result); };
-  runTrendCases(lib, keep);
   runVectorCases(lib, keep);
   return results;
 }
 
+// Value i of `result` as its case expects it.
+bool meetsExpectation(const CaseResult& result, std::size_t i) {
+  const double value = result.values[i];
+  const double expected = result.expected[i];
+  switch (result.expect) {
+    case Expect::bits:
+      return std::isnan(expected) ? std::isnan(value) : bitsOf(value) == bitsOf(expected);
+    case Expect::stated:
+      return std::isnan(expected) || std::fabs(value - expected) <= result.tolerance[i];
+    case Expect::nonFinite:
+      return !std::isfinite(value);
+  }
+  return false;
+}
+
 void checkExpected(const CaseResult& result) {
   if (!CHECK(result.values.size() == result.expected.size())) return;
+  if (result.expect == Expect::stated &&
+      !CHECK(result.tolerance.size() == result.values.size())) {
+    return;
+  }
   for (std::size_t i = 0; i < result.values.size(); ++i) {
-    if (std::isnan(result.expected[i])) {
-      // exact: any NaN is expected; stated: nothing is stated for this value.
-      if (result.exact && !CHECK(std::isnan(result.values[i]))) {
-        std::printf("  in %s, value %zu: %.17g, expected NaN\n", result.name.c_str(), i,
-                    result.values[i]);
-      }
-    } else if (result.exact) {
-      if (!CHECK_BITS(result.values[i], result.expected[i])) {
-        std::printf("  in %s, value %zu\n", result.name.c_str(), i);
-      }
-    } else if (!CHECK(std::fabs(result.values[i] - result.expected[i]) <= result.tolerance)) {
-      std::printf("  in %s, value %zu: %.17g, stated %.17g +- %g\n", result.name.c_str(), i,
-                  result.values[i], result.expected[i], result.tolerance);
+    if (CHECK(meetsExpectation(result, i))) continue;
+    std::printf("  in %s, value %zu: %.17g (%a)", result.name.c_str(), i, result.values[i],
+                result.values[i]);
+    if (result.expect == Expect::bits) {
+      std::printf(", expected %.17g (%a)\n", result.expected[i], result.expected[i]);
+    } else if (result.expect == Expect::stated) {
+      std::printf(", stated %.17g +- %g\n", result.expected[i], result.tolerance[i]);
+    } else {
+      std::printf(", expected no finite value\n");
     }
   }
 }
@@ -78,8 +92,8 @@ void compareWithLinux(const Results& results, const char* referencePath) {
       if (!CHECK(found != reference.end())) continue;
       if (found->second != bitsOf(result.values[i])) {
         differs = true;
-        std::printf("  %s, value %zu: %a here, %a on Linux\n", result.name.c_str(), i, result.values[i],
-                    fromBits(found->second));
+        std::printf("  %s, value %zu: %a here, %a on Linux\n", result.name.c_str(), i,
+                    result.values[i], fromBits(found->second));
       }
     }
     differing += differs ? 1 : 0;

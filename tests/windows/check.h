@@ -34,19 +34,8 @@ inline double fromBits(std::uint64_t bits) {
   return value;
 }
 
-inline bool checkBits(double actual, double expected, const char* file, int line,
-                      const char* what) {
-  if (bitsOf(actual) == bitsOf(expected)) return true;
-  std::printf("%s:%d: FAILED: %s: %.17g (%a), expected %.17g (%a)\n", file, line, what, actual,
-              actual, expected, expected);
-  ++failureCount();
-  return false;
-}
-
 }  // namespace quillane::windows_host
 
 #define CHECK(condition) ::quillane::windows_host::check((condition), __FILE__, __LINE__, #condition)
-#define CHECK_BITS(actual, expected) \
-  ::quillane::windows_host::checkBits((actual), (expected), __FILE__, __LINE__, #actual)
 
 #endif  // QUILLANE_TESTS_WINDOWS_CHECK_H

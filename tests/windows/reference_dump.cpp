@@ -8,7 +8,6 @@
 
 #include "quillane.h"
 
-#include "host_cases.h"
 #include "vector_cases.h"
 
 namespace {
@@ -53,7 +52,6 @@ int main(int argc, char** argv) {
                    result.values[i]);
     }
   };
-  quillane::windows_host::runTrendCases(LinkedLibrary{}, write);
   quillane::windows_host::runVectorCases(LinkedLibrary{}, write);
   return out == stdout || std::fclose(out) == 0 ? 0 : 1;
 }
