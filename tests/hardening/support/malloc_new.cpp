@@ -9,7 +9,8 @@
 // overflows, use after free and leaks.
 //
 // The definitions are weak: an executable with its own replacement (a fault-injection test,
-// say) keeps it.
+// say) keeps it. As in the C++ runtime, every other form forwards to the single-object
+// operator new or delete, so a replacement of those two alone still sees every request.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,65 +43,80 @@ void* allocate(std::size_t size, std::size_t alignment) {
   }
 }
 
-void* allocateOrNull(std::size_t size, std::size_t alignment) noexcept {
-  try {
-    return allocate(size, alignment);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
-constexpr std::size_t plain = alignof(std::max_align_t);
-
 }  // namespace
 
 #define QUILLANE_WEAK __attribute__((weak))
 
-QUILLANE_WEAK void* operator new(std::size_t size) { return allocate(size, plain); }
-QUILLANE_WEAK void* operator new[](std::size_t size) { return allocate(size, plain); }
-QUILLANE_WEAK void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return allocateOrNull(size, plain);
-}
-QUILLANE_WEAK void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return allocateOrNull(size, plain);
+QUILLANE_WEAK void* operator new(std::size_t size) {
+  return allocate(size, alignof(std::max_align_t));
 }
 QUILLANE_WEAK void* operator new(std::size_t size, std::align_val_t alignment) {
   return allocate(size, static_cast<std::size_t>(alignment));
 }
+QUILLANE_WEAK void operator delete(void* block) noexcept { std::free(block); }
+QUILLANE_WEAK void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
+
+QUILLANE_WEAK void* operator new[](std::size_t size) { return ::operator new(size); }
 QUILLANE_WEAK void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return allocate(size, static_cast<std::size_t>(alignment));
+  return ::operator new(size, alignment);
+}
+QUILLANE_WEAK void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+QUILLANE_WEAK void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new[](size);
+  } catch (...) {
+    return nullptr;
+  }
 }
 QUILLANE_WEAK void* operator new(std::size_t size, std::align_val_t alignment,
                                  const std::nothrow_t&) noexcept {
-  return allocateOrNull(size, static_cast<std::size_t>(alignment));
+  try {
+    return ::operator new(size, alignment);
+  } catch (...) {
+    return nullptr;
+  }
 }
 QUILLANE_WEAK void* operator new[](std::size_t size, std::align_val_t alignment,
                                    const std::nothrow_t&) noexcept {
-  return allocateOrNull(size, static_cast<std::size_t>(alignment));
+  try {
+    return ::operator new[](size, alignment);
+  } catch (...) {
+    return nullptr;
+  }
 }
 
-QUILLANE_WEAK void operator delete(void* block) noexcept { std::free(block); }
-QUILLANE_WEAK void operator delete[](void* block) noexcept { std::free(block); }
-QUILLANE_WEAK void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-QUILLANE_WEAK void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+QUILLANE_WEAK void operator delete[](void* block) noexcept { ::operator delete(block); }
+QUILLANE_WEAK void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
+QUILLANE_WEAK void operator delete[](void* block, std::size_t) noexcept {
+  ::operator delete[](block);
+}
 QUILLANE_WEAK void operator delete(void* block, const std::nothrow_t&) noexcept {
-  std::free(block);
+  ::operator delete(block);
 }
 QUILLANE_WEAK void operator delete[](void* block, const std::nothrow_t&) noexcept {
-  std::free(block);
+  ::operator delete[](block);
 }
-QUILLANE_WEAK void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-QUILLANE_WEAK void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-QUILLANE_WEAK void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-  std::free(block);
+QUILLANE_WEAK void operator delete[](void* block, std::align_val_t alignment) noexcept {
+  ::operator delete(block, alignment);
 }
-QUILLANE_WEAK void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-  std::free(block);
+QUILLANE_WEAK void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
+  ::operator delete(block, alignment);
 }
-QUILLANE_WEAK void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(block);
+QUILLANE_WEAK void operator delete[](void* block, std::size_t,
+                                     std::align_val_t alignment) noexcept {
+  ::operator delete[](block, alignment);
 }
-QUILLANE_WEAK void operator delete[](void* block, std::align_val_t,
+QUILLANE_WEAK void operator delete(void* block, std::align_val_t alignment,
+                                   const std::nothrow_t&) noexcept {
+  ::operator delete(block, alignment);
+}
+QUILLANE_WEAK void operator delete[](void* block, std::align_val_t alignment,
                                      const std::nothrow_t&) noexcept {
-  std::free(block);
+  ::operator delete[](block, alignment);
 }
