@@ -1,16 +1,12 @@
 // Least-squares polynomial over a segment of a series, the raw index x_j = j as abscissa.
 //
-// With m the degree and the segment j = first .. first + span (span + 1 points):
-//   powerSums[1]   = span + 1                    (the count, not a sum)
-//   powerSums[k+1] = sum_j x_j^k,                k = 1 .. 2m
-//   rhs[r]         = sum_j x_j^(r-1) y_j,        r = 1 .. m+1   (r = 1: the plain sum of y)
-//   matrix[r][c]   = powerSums[r + c - 1]        (symmetric, constant along anti-diagonals)
+// The normal equations of the segment j = first .. first + span (normal_equations.h) are
 // solved by solveGauss into coefficients[1 .. m+1] (coefficients[i+1] multiplies x^i), then
 //   fitted[j] = (sum_{i=1..m} x_j^i coefficients[i+1]) + coefficients[1],
-// the constant added last. Sums run from 0 in ascending j, and every power is formed afresh by
-// square-and-multiply. The abscissa is neither shifted nor scaled, so the normal equations lose
-// conditioning fast with the degree and with large indices; these bits are what this order
-// gives. Every read of series precedes the first write of fitted, so fitted may be series.
+// the constant added last, every power formed afresh by square-and-multiply. The abscissa is
+// neither shifted nor scaled, so the normal equations lose conditioning fast with the degree
+// and with large indices; these bits are what this order gives. Every read of series precedes
+// the first write of fitted, so fitted may be series.
 #include <cstdint>
 
 #include "quillane.h"
@@ -18,6 +14,7 @@
 #include "frame/export_guard.h"
 #include "frame/working_storage.h"
 #include "regression/integer_power.h"
+#include "regression/normal_equations.h"
 #include "regression/solve_gauss.h"
 
 namespace quillane {
@@ -30,7 +27,7 @@ constexpr std::int32_t powerSumCapacity = 2 * gaussCapacity;
 // The calls this routine rejects, writing nothing: a degree the ten-entry storage cannot hold,
 // a segment starting before the arrays, or a last index past the 32-bit range.
 bool withinCapacity(std::int32_t span, std::int32_t firstIndex, std::int32_t degree) {
-  const std::int64_t lastIndex = static_cast<std::int64_t>(firstIndex) + span;
+  const std::int64_t lastIndex = lastSegmentIndex(span, firstIndex);
   return degree >= 0 && degree <= maxDegree && firstIndex >= 0 &&
          lastIndex <= INT32_MAX;
 }
@@ -49,39 +46,14 @@ void fitPolynomial(std::int32_t span, std::int32_t firstIndex, std::int32_t degr
   double* powerSums = storage.obtain(powerSumCapacity);
 
   const std::int32_t m = degree;
-  const std::int64_t last = static_cast<std::int64_t>(firstIndex) + span;
-
-  powerSums[1] = static_cast<double>(span) + 1.0;
-  for (std::int32_t k = 1; k <= 2 * m; ++k) {
-    double sum = 0.0;
-    for (std::int64_t j = firstIndex; j <= last; ++j) {
-      sum = sum + integerPower(static_cast<double>(j), k);
-    }
-    powerSums[k + 1] = sum;
-  }
-
-  double sum = 0.0;
-  for (std::int64_t j = firstIndex; j <= last; ++j) {
-    sum = sum + series[j];
-  }
-  rightHandSide[1] = sum;
-  for (std::int32_t r = 2; r <= m + 1; ++r) {
-    sum = 0.0;
-    for (std::int64_t j = firstIndex; j <= last; ++j) {
-      sum = sum + integerPower(static_cast<double>(j), r - 1) * series[j];
-    }
-    rightHandSide[r] = sum;
-  }
-
-  for (std::int32_t r = 1; r <= m + 1; ++r) {
-    for (std::int32_t c = 1; c <= m + 1; ++c) {
-      matrix[r][c] = powerSums[r + c - 1];
-    }
-  }
+  sumIndexPowers(span, firstIndex, m, powerSums);
+  sumWeightedSeries(span, firstIndex, m, series, rightHandSide);
+  fillNormalMatrix(m, powerSums, matrix);
   if (!solveGauss(matrix, rightHandSide, coefficients, m + 1)) {
     return;
   }
 
+  const std::int64_t last = lastSegmentIndex(span, firstIndex);
   for (std::int64_t j = firstIndex; j <= last; ++j) {
     const double x = static_cast<double>(j);
     double t = 0.0;
