@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         },
         call, twoPairs);
     for (std::size_t a = 0; a < result.size(); ++a) {
-      require(twoPairs[a].sameBits(result[a]),
+      require(twoPairs[a].sameValues(result[a]),
               "sigma3Bands with the third pair disabled differs from sigmaBands");
     }
   }

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       },
       call, threePairs);
   for (std::size_t a = 0; a < result.size(); ++a) {
-    require(threePairs[a].sameBits(result[a]),
+    require(threePairs[a].sameValues(result[a]),
             "sigmaBands differs from sigma3Bands with factor3 = 0");
   }
   return 0;

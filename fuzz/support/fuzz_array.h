@@ -84,6 +84,17 @@ class FuzzArray {
   }
   bool sameBits(const FuzzArray& other) const { return snapshot() == other.snapshot(); }
 
+  // Same bits, except that any two NaNs count as equal. For results of two different routines:
+  // which NaN an operation with two NaN operands returns follows the order the compiler gave
+  // the operands of a commutative operation, so only the same code is held to the same NaN.
+  bool sameValues(const FuzzArray& other) const {
+    for (std::size_t i = 0; i < storage_.size(); ++i) {
+      const double a = storage_[i], b = other.storage_[i];
+      if (bitsOf(a) != bitsOf(b) && !(a != a && b != b)) return false;
+    }
+    return true;
+  }
+
  private:
   std::size_t size_;
   std::vector<double> storage_;
