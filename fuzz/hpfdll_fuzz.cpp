@@ -1,0 +1,40 @@
+// HPFDLL with any period and values: the series is unchanged, nothing outside trend[0 .. n-1]
+// is written, a second call gives the same bits, and smoothing in place gives the bits of
+// separate arrays. Counts run from 0 (0 and 1 write nothing) to 256.
+#include <cstddef>
+#include <cstdint>
+
+#include "quillane.h"
+#include "support/fuzz_array.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quillane::fuzz;
+  FuzzInput input(data, size);
+  const std::int32_t period = input.anyInteger();
+  const std::int32_t n = input.integer(0, 256);
+  const std::size_t count = static_cast<std::size_t>(n);
+
+  FuzzArray series(count);
+  series.fillFrom(input);
+  // The separate trend starts as a copy of the series, as the in-place call's array does.
+  FuzzArray trend(count);
+  trend.copyFrom(series);
+  const auto seriesBefore = series.snapshot();
+  const auto trendBefore = trend.snapshot();
+
+  HPFDLL(period, n, series.data(), trend.data());
+  require(series.unchanged(seriesBefore), "HPFDLL changed its series");
+  require(trend.unchangedOutside(trendBefore, 0, n < 2 ? 0 : count),
+          "HPFDLL wrote outside trend[0 .. n-1]");
+
+  FuzzArray again(count);
+  again.copyFrom(series);
+  HPFDLL(period, n, series.data(), again.data());
+  require(again.sameBits(trend), "HPFDLL gave other bits on a second call");
+
+  FuzzArray inPlace(count);
+  inPlace.copyFrom(series);
+  HPFDLL(period, n, inPlace.data(), inPlace.data());
+  require(inPlace.sameBits(trend), "HPFDLL in place differs from separate arrays");
+  return 0;
+}
