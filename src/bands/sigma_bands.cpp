@@ -8,11 +8,12 @@
 // may be the series; after that only centre[i] is read, afresh for every write, pair by pair in
 // order and upper before lower, so an output that is the centre feeds the writes after it, and
 // of two outputs on one array the later write wins.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
 #include "quillane.h"
+
+#include "frame/c_math.h"
 
 namespace quillane {
 namespace {
@@ -29,7 +30,7 @@ void writeBands(std::int32_t n, const double (&factors)[Pairs], const double* se
     const double d = series[i] - centre[i];
     sum = sum + d * d;
   }
-  const double sigma = std::sqrt(sum / (static_cast<double>(n) + 1.0));
+  const double sigma = squareRoot(sum / (static_cast<double>(n) + 1.0));
 
   bool enabled[Pairs];
   double offsets[Pairs];

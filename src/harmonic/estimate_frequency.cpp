@@ -13,6 +13,7 @@
 // beside the filtered series); u[0] and E = e[0]^2 are formed once. Sums run in ascending index order and every operation is rounded on its own.
 #include <cmath>
 
+#include "frame/c_math.h"
 #include "harmonic/harmonic_work.h"
 
 namespace quillane {
@@ -60,7 +61,7 @@ FrequencyIteration iterateFrequency(const HarmonicWork& work) {
 
 FrequencyIteration estimateFrequency(HarmonicWork work) {
   const FrequencyIteration iteration = iterateFrequency(work);
-  *work.frequency = std::acos(iteration.alpha * 0.5);
+  *work.frequency = arcCosine(iteration.alpha * 0.5);
   fitHarmonic(work);
   return iteration;
 }

@@ -8,8 +8,7 @@
 // written in that order, m from the two values just written. At omega exactly 0 the fit is the
 // mean residual with zero amplitudes. A singular system (N = 1, N = 2 up to rounding) or a NaN
 // frequency gives infinities or NaN, unchecked.
-#include <cmath>
-
+#include "frame/c_math.h"
 #include "harmonic/harmonic_work.h"
 
 namespace quillane {
@@ -21,8 +20,8 @@ void fitHarmonic(HarmonicWork work) {
   double sumE = 0.0, sumCE = 0.0, sumSE = 0.0;
   for (std::int32_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) * omega;
-    const double c = std::cos(t);
-    const double s = std::sin(t);
+    const double c = cosine(t);
+    const double s = sine(t);
     const double e = work.series[i] - work.model[i];
     sumC = sumC + c;
     sumS = sumS + s;

@@ -4,13 +4,13 @@
 //   model[k] <- (sin(k omega) b + (cos(k omega) a + m)) + model[k],
 // the cosine term plus the constant first, the sine term next, the previous model value last.
 // The mean is the sum times 1/N, not the sum over N.
-#include <cmath>
 #include <limits>
 
 #include <cstdint>
 
 #include "quillane.h"
 
+#include "frame/c_math.h"
 #include "frame/export_guard.h"
 #include "frame/working_storage.h"
 #include "harmonic/harmonic_work.h"
@@ -21,7 +21,7 @@ namespace {
 void addHarmonic(std::int32_t n, double omega, double m, double a, double b, double* model) {
   for (std::int32_t k = 0; k < n; ++k) {
     const double t = static_cast<double>(k) * omega;
-    model[k] = (std::sin(t) * b + (std::cos(t) * a + m)) + model[k];
+    model[k] = (sine(t) * b + (cosine(t) * a + m)) + model[k];
   }
 }
 

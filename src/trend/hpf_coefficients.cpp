@@ -10,7 +10,7 @@
 // period 0 gives NaN throughout.
 #include "trend/hpf_coefficients.h"
 
-#include <cmath>
+#include "frame/c_math.h"
 
 namespace quillane {
 
@@ -18,8 +18,8 @@ void fillHpfCoefficients(std::int32_t period, double* block) {
   const double pi = 3.141592653589793;
   const double reciprocal = 1.0 / static_cast<double>(period);
   const double angle = reciprocal * pi;
-  const double sine = std::sin(angle);
-  double fourthPower = sine * sine;
+  const double s = sine(angle);
+  double fourthPower = s * s;
   fourthPower = fourthPower * fourthPower;
   const double lambda = 0.0625 / fourthPower;
 

@@ -18,9 +18,8 @@ inline constexpr double untouchedValue = -0x1.badp+7;
 
 // What a case expects of each value the library wrote.
 enum class Expect {
-  bits,       // the 64-bit pattern of `expected` (NaN there: any NaN)
-  stated,     // within `tolerance` of `expected` (NaN there: nothing stated)
-  nonFinite,  // no finite value, whichever infinity or NaN the rounding gives
+  bits,    // the 64-bit pattern of `expected` (NaN there: any NaN)
+  stated,  // within `tolerance` of `expected` (NaN there: nothing stated)
 };
 
 struct CaseResult {

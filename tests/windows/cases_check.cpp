@@ -36,8 +36,6 @@ bool meetsExpectation(const CaseResult& result, std::size_t i) {
       return std::isnan(expected) ? std::isnan(value) : bitsOf(value) == bitsOf(expected);
     case Expect::stated:
       return std::isnan(expected) || std::fabs(value - expected) <= result.tolerance[i];
-    case Expect::nonFinite:
-      return !std::isfinite(value);
   }
   return false;
 }
@@ -54,10 +52,8 @@ void checkExpected(const CaseResult& result) {
                 result.values[i]);
     if (result.expect == Expect::bits) {
       std::printf(", expected %.17g (%a)\n", result.expected[i], result.expected[i]);
-    } else if (result.expect == Expect::stated) {
-      std::printf(", stated %.17g +- %g\n", result.expected[i], result.tolerance[i]);
     } else {
-      std::printf(", expected no finite value\n");
+      std::printf(", stated %.17g +- %g\n", result.expected[i], result.tolerance[i]);
     }
   }
 }

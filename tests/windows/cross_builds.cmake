@@ -5,7 +5,7 @@
 add_executable(windows_reference_dump reference_dump.cpp)
 target_link_libraries(windows_reference_dump PRIVATE quillane)
 target_compile_features(windows_reference_dump PRIVATE cxx_std_17)
-target_include_directories(windows_reference_dump PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+target_include_directories(windows_reference_dump PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
 quillane_exact_arithmetic(windows_reference_dump)
 
 foreach(target IN ITEMS win32 win64)

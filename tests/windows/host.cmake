@@ -21,7 +21,7 @@ endif()
 add_executable(quillane_windows_host ${host_sources})
 target_compile_features(quillane_windows_host PRIVATE cxx_std_17)
 target_include_directories(quillane_windows_host PRIVATE
-  "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/include" "${PROJECT_BINARY_DIR}/include")
+  "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/include" "${PROJECT_BINARY_DIR}/include")
 target_link_libraries(quillane_windows_host PRIVATE version)
 target_link_options(quillane_windows_host PRIVATE -static-libgcc -static-libstdc++)
 quillane_exact_arithmetic(quillane_windows_host)
@@ -53,15 +53,16 @@ foreach(check IN ITEMS exports stack cases out-of-memory version)
     FIXTURES_REQUIRED quillane_wine ENVIRONMENT "${QUILLANE_WINE_ENVIRONMENT}" TIMEOUT 120)
 endforeach()
 
-# The DLL depends on system DLLs only: the compiler's runtime is linked in.
+# The DLL depends on system DLLs only: the compiler's runtime is linked in; sin, cos and acos
+# are the system C runtime's.
 add_test(NAME windows_imports
   COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DDLL=$<TARGET_FILE:quillane>"
           -P "${CMAKE_CURRENT_SOURCE_DIR}/check_imports.cmake")
 
-# 32-bit: the library's own code does its arithmetic in SSE2 registers only.
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  add_test(NAME windows_sse2_only
-    COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}"
-            "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:quillane_core>,|>"
-            -P "${CMAKE_CURRENT_SOURCE_DIR}/check_sse2_only.cmake")
-endif()
+# The whole linked DLL, static runtime code included, does its arithmetic in SSE2 registers:
+# the rule on 32-bit x86, and on both targets the proof that no x87 sine or cosine of the
+# compiler's static libraries got in.
+add_test(NAME windows_sse2_only
+  COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DDLL=$<TARGET_FILE:quillane>"
+          "-DLISTING=${CMAKE_CURRENT_BINARY_DIR}/Quillane.dll.listing"
+          -P "${CMAKE_CURRENT_SOURCE_DIR}/check_sse2_only.cmake")

@@ -10,12 +10,9 @@
 // stated digits, which the tables' bits meet, and the comparison with the Linux results counts
 // where the bits differ.
 //
-// Period 1 puts the sine's argument on the double nearest pi, where the sine is about 1.2e-16
-// and a sine that reduces its argument with a pi of only 66 bits, as the x87 instruction that
-// mingw-w64's sine uses does, is accurate in absolute terms only: the weight comes out
-// 1.3e-4 high, beyond the table's five digits, and the vanishing pivots then give infinities
-// as well as NaN. The host holds that weight to three digits, slot 1 to the same (the added 1
-// is lost either way), and the trend of period 1 to having no finite value.
+// Period 1 puts the sine's argument on the double nearest pi, where the sine is about 1.2e-16;
+// the weight is then huge but finite and the trend all NaN on any sine that reduces its
+// argument accurately (the system C runtime's). The weight is held to the table's five digits.
 #ifndef QUILLANE_TESTS_WINDOWS_TREND_CASES_H
 #define QUILLANE_TESTS_WINDOWS_TREND_CASES_H
 
@@ -36,8 +33,6 @@ namespace trend_vectors = quillane::vectors;
 
 // The weight table's precision, which also bounds every slot built from the weight.
 inline constexpr int weightDigits = 6;
-// The precision the period-1 weight keeps with a sine accurate in absolute terms only.
-inline constexpr int hugeWeightDigits = 3;
 
 // True where the weight table states the weight of `period` exactly.
 inline bool weightIsExact(std::int32_t period) {
@@ -107,10 +102,9 @@ void runTrendCases(const Library& lib, Visit&& visit) {
   }
   {
     const std::vector<double> block = preparedBlock(lib, v::hugeLambdaPeriod);
-    const double tolerance = testing::halfUnitInLastDigit(v::hugeLambda, hugeWeightDigits);
     visit(CaseResult{"trend/lambda/Period" + std::to_string(v::hugeLambdaPeriod), Expect::stated,
                      {block[0], block[1]}, {v::hugeLambda, v::hugeLambda},
-                     {tolerance, tolerance}});
+                     {v::hugeLambdaTolerance, v::hugeLambdaTolerance}});
   }
 
   for (const v::TrendCase& c : v::trendCases) {
@@ -130,13 +124,12 @@ void runTrendCases(const Library& lib, Visit&& visit) {
   }
 
   // Any series of four values or more will do; the first worked trend's is one. Period 0 makes
-  // the sine NaN on any C library.
+  // the sine NaN on any C library; period 1 loses every pivot.
   for (std::int32_t period : v::nanTrendPeriods) {
     const v::TrendCase& c = v::trendCases[0];
     std::vector<double> trend(c.valueCount, untouchedValue);
     lib.HPFDLL(period, c.valueCount, c.series, trend.data());
-    const Expect expect = period == v::hugeLambdaPeriod ? Expect::nonFinite : Expect::bits;
-    visit(CaseResult{"trend/NaN/Period" + std::to_string(period), expect, trend,
+    visit(CaseResult{"trend/NaN/Period" + std::to_string(period), Expect::bits, trend,
                      std::vector<double>(trend.size(), std::nan("")), {}});
   }
 

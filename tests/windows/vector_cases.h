@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "case_result.h"
+#include "frame/c_math.h"
 #include "trend_cases.h"
 #include "vectors/bands_vectors.h"
 #include "vectors/harmonic_vectors.h"
@@ -46,13 +47,15 @@ void runVectorCases(const Library& lib, Visit&& visit) {
     visit(result);
   }
 
-  // Sine and cosine enter both the series and the model: stated digits only.
+  // Sine and cosine enter both the series and the model: stated digits only. The series is
+  // built with the C library's functions the library itself calls (the system C runtime's on
+  // Windows), as a host on that platform would build it.
   for (const v::SinusoidWorkedCase& c : v::sinusoidWorkedCases) {
     std::vector<double> series(c.valueCount), model(c.valueCount, 0.0);
     for (std::int32_t k = 0; k < c.valueCount; ++k) {
       const double x = c.series.frequency * static_cast<double>(k);
-      series[k] = (c.series.offset + c.series.cosAmplitude * std::cos(x)) +
-                  c.series.sinAmplitude * std::sin(x);
+      series[k] = (c.series.offset + c.series.cosAmplitude * cosine(x)) +
+                  c.series.sinAmplitude * sine(x);
     }
     lib.calculateQuillaneDll(c.valueCount, 1, c.tolerance, series.data(), model.data());
     CaseResult result{std::string("harmonic/") + c.name, Expect::stated, model, {}, {}};
