@@ -10,19 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "support/bits.h"
+
 namespace quillane::testing {
-
-inline std::uint64_t bitsOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-inline double fromBits(std::uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 inline std::string describe(double value) {
   char text[64];

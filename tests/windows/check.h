@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/bits.h"
+
 namespace quillane::windows_host {
 
 inline int& failureCount() {
@@ -22,17 +24,8 @@ inline bool check(bool passed, const char* file, int line, const char* what) {
   return passed;
 }
 
-inline std::uint64_t bitsOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-inline double fromBits(std::uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+using quillane::testing::bitsOf;
+using quillane::testing::fromBits;
 
 }  // namespace quillane::windows_host
 
