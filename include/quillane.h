@@ -72,8 +72,8 @@ QUILLANE_API void QUILLANE_CALL prepareHPFDLL(int32_t period, double *coefficien
 /*
  * HPFDLL: the Hodrick-Prescott trend of a series for a cut-off period: the solution x of
  * (I + lambda K'K) x = series, K the second-difference matrix and lambda as in prepareHPFDLL.
- * (For valueCount 2 and 3 the edge rows of the banded system overlap, and the middle diagonal
- * entries are 1 + 5 lambda.)
+ * (For valueCount 2 and 3 the edge rows of the banded system overlap: the diagonal is
+ * 1 + 5 lambda, 1 + lambda for two values and 1 + lambda, 1 + 5 lambda, 1 + lambda for three.)
  *   series: valueCount elements, read. trend: valueCount elements, written; it may be series
  *   itself or overlap it in any way, since the whole series is read before the first write.
  *   valueCount >= 2. A NaN anywhere in the series, or period 0, makes every trend value NaN.
@@ -110,8 +110,9 @@ QUILLANE_API void QUILLANE_CALL HPFDLLnoLambda(int32_t ignored, int32_t valueCou
  *   harmonics <= 0 writes the mean everywhere. A failed fit (no dominant frequency, as for a
  *   constant series) makes every model value NaN.
  *   valueCount >= 2 whenever harmonics >= 1. Out of contract: valueCount 1 with harmonics >= 1
- *   writes NaN to model[0] and touches nothing beyond element 0 of either array; valueCount 0
- *   writes nothing; negative fails out of memory.
+ *   (one sample cannot carry a harmonic) writes NaN to model[0], whatever the tolerance, and
+ *   touches nothing beyond element 0 of either array; valueCount 0 writes nothing; negative
+ *   fails out of memory.
  *   Working storage: one array of valueCount doubles and four single doubles.
  */
 QUILLANE_API void QUILLANE_CALL calculateQuillaneDll(int32_t valueCount, int32_t harmonics,
