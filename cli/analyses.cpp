@@ -27,14 +27,15 @@ Computed computeTrend(const Series& series, const TrendRequest& request) {
   checkTrend(request, series.values.size());
   warn(trendWarnings(request));
   const int count = static_cast<int>(series.values.size());
-  if (request.window == 0) {
+  if (!request.window) {
     warn(nonFiniteWarnings(series, 0, series.values.size(), "every trend value is NaN"));
     return {{"trend", trendOf(series.values, request.period)}, 0, count};
   }
+  const int window = *request.window;
   warn(nonFiniteWarnings(series, 0, series.values.size(),
                          "the trend of every window that holds it is NaN"));
-  return {{"rolling_trend", rollingTrendOf(series.values, request.period, request.window)},
-          request.window - 1, count - request.window + 1};
+  return {{"rolling_trend", rollingTrendOf(series.values, request.period, window)}, window - 1,
+          count - window + 1};
 }
 
 Computed computeHarmonic(const Series& series, const HarmonicRequest& request) {
@@ -55,11 +56,12 @@ Computed computeHarmonic(const Series& series, const HarmonicRequest& request) {
 Computed computeRegression(const Series& series, RegressRequest request) {
   checkRegress(request, series.values.size());
   warn(regressionWarnings(request));
+  const int span = *request.span;  // settled by checkRegress
   const auto first = static_cast<std::size_t>(request.first);
-  const auto points = static_cast<std::size_t>(request.span) + 1;
+  const auto points = static_cast<std::size_t>(span) + 1;
   warn(nonFiniteWarnings(series, first, points, "every fitted value is NaN"));
-  Computed fit{{"fitted", regressionOf(series.values, request.degree, request.first, request.span)},
-               request.first, request.span + 1};
+  Computed fit{{"fitted", regressionOf(series.values, request.degree, request.first, span)},
+               request.first, span + 1};
   if (anyNonFinite(fit.line.values, fit.first, fit.count) &&
       nonFiniteWarnings(series, first, points, "").empty()) {
     warn({"the normal equations are singular or degenerate: the fit is NaN or was not written"});

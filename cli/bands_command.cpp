@@ -12,7 +12,7 @@ Command addBandsCommand(CLI::App& app) {
   struct Options {
     InputOptions input;
     OutputOptions output;
-    std::vector<double> factors;
+    std::vector<std::string> factors;  // as given: read and checked by readFactors
     std::string centreColumn;
     std::string around;
     TrendRequest trend;
@@ -23,15 +23,18 @@ Command addBandsCommand(CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "bands", "deviation bands at multiples of the RMS distance between the series and a centre");
   addInputOptions(*command, options->input);
+  // Split by readFactors rather than by the parser, which would drop an empty item silently.
   command->add_option("-f,--factors", options->factors, "two or three multiples of sigma, e.g. 1,2 or 1,2,3")
+      ->type_name("A,B[,C]")
       ->required()
-      ->delimiter(',')
       ->expected(1, 3);
   auto* centreOption = command->add_option("--centre,--center", options->centreColumn,
-                                     "the centre line: a column of the file (name or position)");
+                                     "the centre line: a column of the file (name or position)")
+                           ->type_name("COLUMN");
   auto* aroundOption = command->add_option("--around", options->around,
                                      "the centre line computed in this run: trend, harmonic or regress")
-                     ->check(CLI::IsMember({"trend", "harmonic", "regress"}));
+                           ->type_name("LINE")
+                           ->check(CLI::IsMember({"trend", "harmonic", "regress"}));
   centreOption->excludes(aroundOption);
   addTrendOptions(*command, options->trend, false);
   addHarmonicOptions(*command, options->harmonic);
@@ -42,13 +45,13 @@ Command addBandsCommand(CLI::App& app) {
       "Examples:\n"
       "  quillane bands --factors 1,2 --around trend --period 40 --column realgdp data/macrodata.csv\n"
       "  quillane bands --factors 1,2,3 --centre fitted --column realgdp results.csv");
-  return {command, [options] {
+  return {command, [options, command] {
             if (options->centreColumn.empty() && options->around.empty()) {
               throw UsageError("bands needs a centre line: --centre COLUMN or --around "
                                "trend|harmonic|regress");
             }
-            checkFactors(options->factors);
-            if (options->around == "trend" && options->trend.period == 0) {
+            const std::vector<double> factors = readFactors(options->factors);
+            if (options->around == "trend" && command->count("--period") == 0) {
               throw UsageError("--around trend needs --period");
             }
             const CsvTable table = loadTable(options->input);
@@ -65,7 +68,7 @@ Command addBandsCommand(CLI::App& app) {
               centre = computeRegression(analysis.series, options->regress);
             }
             analysis.title += " around " + centre.line.name;
-            analysis.bands = computeBands(analysis.series, centre, options->factors);
+            analysis.bands = computeBands(analysis.series, centre, factors);
             analysis.lines.push_back(std::move(centre.line));
             writeResults(analysis, options->output);
           }};

@@ -4,22 +4,23 @@
 #include <cstdio>
 #include <iterator>
 
+#include "library_calls.h"
+#include "number_format.h"
+
 namespace quillane::cli {
 
 namespace {
 
-struct MeasuredTrend {
-  int period;
-  double digits;
-};
-
 // Significant digits of HPFDLL against a quadruple-precision solve with the same weight, on
 // series of 200 and 2000 values (the lower of the two). Lambda grows as the fourth power of
 // the period and the solve loses nearly one digit per factor ten of lambda.
-constexpr MeasuredTrend measuredTrend[] = {
-    {4, 15.2},    {10, 14.4},  {20, 13.2},  {40, 11.7},   {100, 10.5},  {200, 9.3},
-    {400, 8.4},   {1000, 6.3}, {2000, 5.1}, {4000, 3.9},  {10000, 2.7}, {20000, 2.2},
-};
+constexpr long measuredPeriod[] = {4, 10, 20, 40, 100, 200, 400, 1000, 2000, 4000, 10000, 20000};
+constexpr double measuredTrend[] = {15.2, 14.4, 13.2, 11.7, 10.5, 9.3,
+                                    8.4,  6.3,  5.1,  3.9,  2.7,  2.2};
+
+// Once lambda reaches 2^53, 1 + lambda rounds to lambda: the unit diagonal that ties the trend
+// to the series is lost and the solve returns noise or NaN.
+constexpr double weightBeyondPrecision = 0x1p53;
 
 // Significant digits of iRegrV1 fitting 100 points of a polynomial of its own degree, by the
 // last index of the segment (the abscissa is the raw index, so its powers grow with it).
@@ -36,42 +37,70 @@ std::string oneDecimal(double value) {
   return text;
 }
 
-// The measured digits at a last index, interpolated in the logarithm of the index between
-// measured points and held constant beyond either end.
-double regressionDigitsAt(int degree, long lastIndex) {
-  const double* row = measuredRegression[degree];
-  const std::size_t columns = std::size(measuredLastIndex);
-  if (lastIndex <= measuredLastIndex[0]) return row[0];
-  for (std::size_t c = 1; c < columns; ++c) {
-    if (lastIndex <= measuredLastIndex[c]) {
-      const double low = std::log10(static_cast<double>(measuredLastIndex[c - 1]));
-      const double high = std::log10(static_cast<double>(measuredLastIndex[c]));
-      const double share = (std::log10(static_cast<double>(lastIndex)) - low) / (high - low);
-      return row[c - 1] + share * (row[c] - row[c - 1]);
+std::string twoDigits(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2g", value);
+  return text;
+}
+
+// The measured digits at `at`, interpolated in the logarithm of the abscissa between measured
+// points and held constant beyond either end.
+template <std::size_t count>
+double digitsAt(const long (&abscissae)[count], const double* digits, long at) {
+  if (at <= abscissae[0]) return digits[0];
+  for (std::size_t c = 1; c < count; ++c) {
+    if (at <= abscissae[c]) {
+      const double low = std::log10(static_cast<double>(abscissae[c - 1]));
+      const double high = std::log10(static_cast<double>(abscissae[c]));
+      const double share = (std::log10(static_cast<double>(at)) - low) / (high - low);
+      return digits[c - 1] + share * (digits[c] - digits[c - 1]);
     }
   }
-  return row[columns - 1];
+  return digits[count - 1];
+}
+
+// Where a value stands in the measurements: "measured at period 400", or "interpolated
+// between periods 400 and 1000".
+std::string measuredWhere(long period) {
+  const std::size_t count = std::size(measuredPeriod);
+  for (std::size_t c = 0; c < count; ++c) {
+    if (period == measuredPeriod[c]) return "measured at period " + std::to_string(period);
+    if (c > 0 && period < measuredPeriod[c]) {
+      return "interpolated between the measurements at periods " +
+             std::to_string(measuredPeriod[c - 1]) + " and " + std::to_string(measuredPeriod[c]);
+    }
+  }
+  return {};
 }
 
 }  // namespace
 
 std::vector<std::string> trendWarnings(const TrendRequest& request) {
-  // The measurement at the largest measured period not above the request: the loss only grows.
-  const MeasuredTrend* nearest = nullptr;
-  for (const MeasuredTrend& measured : measuredTrend) {
-    if (measured.period <= request.period) nearest = &measured;
+  const std::string prefix = "--period " + std::to_string(request.period) + ": ";
+  const double lambda = smoothingWeight(request.period);
+  if (lambda >= weightBeyondPrecision) {
+    return {prefix + "lambda " + twoDigits(lambda) +
+            " is 2^53 or more, so 1 + lambda rounds to lambda: the trend keeps no significant "
+            "digits (the result is meaningless, often NaN)"};
   }
-  if (nearest == nullptr || nearest->digits >= digitsWorthWarning) return {};
-  return {"--period " + std::to_string(request.period) + ": the trend keeps only about " +
-          oneDecimal(nearest->digits) + " significant digits (measured at period " +
-          std::to_string(nearest->period) +
+  const long longestMeasured = measuredPeriod[std::size(measuredPeriod) - 1];
+  if (request.period > longestMeasured) {
+    return {prefix + "past the longest measured period (" + std::to_string(longestMeasured) +
+            ") the trend keeps no significant digits to rely on (lambda " + twoDigits(lambda) +
+            " grows with the fourth power of the period)"};
+  }
+  const double digits = digitsAt(measuredPeriod, measuredTrend, request.period);
+  if (digits >= digitsWorthWarning) return {};
+  return {prefix + "the trend keeps only about " + oneDecimal(digits) + " significant digits (" +
+          measuredWhere(request.period) +
           "; fewer for longer periods, as lambda grows with the fourth power of the period)"};
 }
 
 std::vector<std::string> regressionWarnings(const RegressRequest& request) {
   std::vector<std::string> warnings;
-  const long lastIndex = static_cast<long>(request.first) + request.span;
-  const double digits = regressionDigitsAt(request.degree, lastIndex);
+  const int span = *request.span;  // settled by checkRegress
+  const long lastIndex = static_cast<long>(request.first) + span;
+  const double digits = digitsAt(measuredLastIndex, measuredRegression[request.degree], lastIndex);
   if (digits < digitsWorthWarning) {
     warnings.push_back("--degree " + std::to_string(request.degree) + " up to index " +
                        std::to_string(lastIndex) + ": the fit keeps only about " +
@@ -79,10 +108,9 @@ std::vector<std::string> regressionWarnings(const RegressRequest& request) {
                        " significant digits (the abscissa is the raw index; a smaller degree "
                        "or a segment nearer index 0 is better conditioned)");
   }
-  if (request.span + 1 < request.degree + 1) {
-    warnings.push_back("--span " + std::to_string(request.span) + ": " +
-                       std::to_string(request.span + 1) + " points cannot determine " +
-                       std::to_string(request.degree + 1) +
+  if (span + 1 < request.degree + 1) {
+    warnings.push_back("--span " + std::to_string(span) + ": " + std::to_string(span + 1) +
+                       " points cannot determine " + std::to_string(request.degree + 1) +
                        " coefficients; the fit is NaN or not written");
   }
   return warnings;
@@ -90,7 +118,7 @@ std::vector<std::string> regressionWarnings(const RegressRequest& request) {
 
 std::vector<std::string> harmonicWarnings(const HarmonicRequest& request) {
   if (request.tolerance >= 2.0) {
-    return {"--tolerance " + oneDecimal(request.tolerance) +
+    return {"--tolerance " + formatShortest(request.tolerance) +
             ": 2 or more runs no iteration, so every harmonic has frequency 0"};
   }
   return {};

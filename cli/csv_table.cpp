@@ -136,20 +136,22 @@ std::string quotedForMessage(const std::string& text) {
 bool looksLikeHeader(const std::vector<CsvCell>& record) {
   double ignored;
   for (const CsvCell& cell : record) {
-    if (!readDouble(cell.text, ignored)) return true;
+    if (readDouble(cell.text, ignored) == NumberText::notANumber) return true;
   }
   return false;
 }
 
 }  // namespace
 
-bool readDouble(const std::string& text, double& value) {
+NumberText readDouble(const std::string& text, double& value) {
   std::string number = trimmed(text);
   if (number.size() > 1 && number[0] == '+' && number[1] != '-') number.erase(0, 1);
-  if (number.empty()) return false;
+  if (number.empty()) return NumberText::notANumber;
   const char* end = number.data() + number.size();
   const auto [stop, error] = std::from_chars(number.data(), end, value);
-  return error == std::errc() && stop == end;
+  if (stop != end) return NumberText::notANumber;
+  if (error == std::errc::result_out_of_range) return NumberText::outOfRange;
+  return error == std::errc() ? NumberText::number : NumberText::notANumber;
 }
 
 CsvTable parseCsv(const std::string& text, const std::string& source, HeaderMode mode) {
@@ -176,7 +178,8 @@ CsvTable parseCsv(const std::string& text, const std::string& source, HeaderMode
     if (record.size() != fieldCount) {
       throw InputError(placeMessage(
           source, record.front().line, 1,
-          "row has " + std::to_string(record.size()) + " fields, but line " +
+          "row has " + std::to_string(record.size()) + (record.size() == 1 ? " field" : " fields") +
+              ", but line " +
               std::to_string(firstLine) + " has " + std::to_string(fieldCount)));
     }
     if (table.rows.size() == maximumRows) {
@@ -241,10 +244,13 @@ Series takeSeries(const CsvTable& table, const std::string& column) {
   for (const auto& row : table.rows) {
     const CsvCell& cell = row[field];
     double value;
-    if (!readDouble(cell.text, value)) {
-      throw InputError(placeMessage(table.source, cell.line, cell.column,
-                                    "cell " + quotedForMessage(cell.text) + " in column \"" + series.name +
-                                        "\" is not a number"));
+    const NumberText reading = readDouble(cell.text, value);
+    if (reading != NumberText::number) {
+      throw InputError(placeMessage(
+          table.source, cell.line, cell.column,
+          "cell " + quotedForMessage(cell.text) + " in column \"" + series.name + "\" " +
+              (reading == NumberText::outOfRange ? "is outside the range of a double"
+                                                 : "is not a number")));
     }
     series.values.push_back(value);
     series.lines.push_back(cell.line);

@@ -42,11 +42,19 @@ struct Series {
 
 // The column named `column` in the header, or else at 1-based position `column`. Cells read
 // as doubles with shortest-form parsing ("nan" and "inf" included, surrounding blanks allowed);
-// anything else is an InputError that names the file, line and column.
+// anything else, a number outside the range of a double included, is an InputError that names
+// the file, line and column.
 Series takeSeries(const CsvTable& table, const std::string& column);
 
-// The text reads as a double in full: the parse behind takeSeries, also used to detect a header.
-bool readDouble(const std::string& text, double& value);
+enum class NumberText {
+  number,      // `value` holds it
+  outOfRange,  // a number, but beyond the largest double or below the smallest subnormal
+  notANumber,
+};
+
+// Whether the text, in full, reads as a double: the parse behind takeSeries, also used to
+// detect a header (a field out of range is still a number there).
+NumberText readDouble(const std::string& text, double& value);
 
 }  // namespace quillane::cli
 

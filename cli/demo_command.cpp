@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "analyses.h"
 #include "bundled_sample.h"
@@ -35,15 +36,18 @@ Command addDemoCommand(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
       "demo", "trend, bands and harmonic model of US real GDP 1959-2009 (bundled sample)");
-  command->add_option("--plot", options->output.plot, "where to draw the chart")->capture_default_str();
+  command->add_option("--plot", options->output.plot, "where to draw the chart")
+      ->type_name("FILE")
+      ->capture_default_str();
   command->add_option("-o,--output", options->output.output,
-                      "also write the results as CSV to FILE");
+                      "also write the results as CSV to FILE")
+      ->type_name("FILE");
   command->footer("Example:\n  quillane demo --plot gdp.svg");
   return {command, [options] {
             const CsvTable table = parseCsv(bundledSampleText, bundledSampleName, HeaderMode::present);
             Analysis analysis{"US real GDP, quarterly 1959-2009: trend, bands and harmonic model",
                               takeSeries(table, "realgdp"), {}, {}};
-            const TrendRequest trend{40, 0};
+            const TrendRequest trend{40, std::nullopt};
             const HarmonicRequest harmonic{3, 1e-6};
             const std::vector<double> factors{1.0, 2.0};
             Computed trendLine = computeTrend(analysis.series, trend);
@@ -51,24 +55,26 @@ Command addDemoCommand(CLI::App& app) {
             Computed model = computeHarmonic(analysis.series, harmonic);
             const std::vector<double>& values = analysis.series.values;
             const double sigma = analysis.bands[0].upper[0] - trendLine.line.values[0];
-            std::cout << "Quillane demo: " << analysis.series.name << " from the bundled "
-                      << bundledSampleName << ", " << values.size() << " quarters\n"
-                      << "  trend, period 40 (lambda " << fixed(smoothingWeight(trend.period), 2)
-                      << "): from " << fixed(trendLine.line.values.front(), 1) << " to "
-                      << fixed(trendLine.line.values.back(), 1) << "\n"
-                      << "  bands at 1 and 2 sigma around the trend: sigma " << fixed(sigma, 2)
-                      << "\n"
-                      << "  harmonic model, " << harmonic.harmonics
-                      << " harmonics: RMS deviation from the series "
-                      << fixed(rootMeanSquare(model.line.values, values), 2) << "\n";
+            std::ostringstream summary;
+            summary << "Quillane demo: " << analysis.series.name << " from the bundled "
+                    << bundledSampleName << ", " << values.size() << " quarters\n"
+                    << "  trend, period 40 (lambda " << fixed(smoothingWeight(trend.period), 2)
+                    << "): from " << fixed(trendLine.line.values.front(), 1) << " to "
+                    << fixed(trendLine.line.values.back(), 1) << "\n"
+                    << "  bands at 1 and 2 sigma around the trend: sigma " << fixed(sigma, 2)
+                    << "\n"
+                    << "  harmonic model, " << harmonic.harmonics
+                    << " harmonics: RMS deviation from the series "
+                    << fixed(rootMeanSquare(model.line.values, values), 2) << "\n";
             analysis.lines.push_back(std::move(trendLine.line));
             analysis.lines.push_back(std::move(model.line));
+            // The summary follows the files, so that a refused --output prints nothing.
             if (!options->output.output.empty()) {
               writeResults(analysis, options->output);
             } else {
               writeChart(analysis, options->output.plot);
             }
-            std::cout << "  chart written to " << options->output.plot << '\n';
+            std::cout << summary.str() << "  chart written to " << options->output.plot << '\n';
           }};
 }
 

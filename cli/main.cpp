@@ -1,9 +1,11 @@
 // quillane: runs the library's analyses on a column of a CSV file and writes the results as
 // CSV, optionally with an SVG chart. Exit status: 0 success, 1 unusable input or output,
 // 2 refused request (bad option or argument), 3 out of memory.
+#include <cctype>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -16,8 +18,22 @@ namespace {
 
 using namespace quillane::cli;
 
+// The parser's own errors in the form of every other error of the command, "quillane: error:
+// what" (the parser's sentence in lower case like the others), and where the options are listed.
+std::string parseFailureMessage(const CLI::App* app, const CLI::Error& error) {
+  std::string what = error.what();
+  if (what.size() > 1 && std::isupper(static_cast<unsigned char>(what[0])) &&
+      !std::isupper(static_cast<unsigned char>(what[1]))) {
+    what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+  }
+  std::string command = app->get_name();
+  for (const CLI::App* subcommand : app->get_subcommands()) command += " " + subcommand->get_name();
+  return "quillane: error: " + what + "\nquillane: see '" + command + " --help'\n";
+}
+
 int runCommandLine(int argc, char** argv) {
   CLI::App app{"Trend analysis of a CSV series with the Quillane library", "quillane"};
+  app.failure_message(parseFailureMessage);
   app.require_subcommand(1);
   app.footer(
       "Run 'quillane <subcommand> --help' for the options of each subcommand.\n"

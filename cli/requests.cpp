@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cli_error.h"
+#include "csv_table.h"
 #include "number_format.h"
 
 namespace quillane::cli {
@@ -23,16 +24,17 @@ void checkTrend(const TrendRequest& request, std::size_t count) {
     throw UsageError("--period " + std::to_string(request.period) +
                      ": the cut-off period must be 2 samples or more");
   }
-  if (request.window == 0) {
+  if (!request.window) {
     checkAtLeastTwo(count, "a trend");
     return;
   }
-  if (request.window < 2) {
-    throw UsageError("--window " + std::to_string(request.window) +
+  const int window = *request.window;
+  if (window < 2) {
+    throw UsageError("--window " + std::to_string(window) +
                      ": a trend needs a window of at least 2 values");
   }
-  if (static_cast<std::size_t>(request.window) > count) {
-    throw UsageError("--window " + std::to_string(request.window) + ": the series has only " +
+  if (static_cast<std::size_t>(window) > count) {
+    throw UsageError("--window " + std::to_string(window) + ": the series has only " +
                      std::to_string(count) + " values");
   }
 }
@@ -59,13 +61,14 @@ void checkRegress(RegressRequest& request, std::size_t count) {
     throw UsageError("--first " + std::to_string(request.first) +
                      ": the first index must lie in the series, 0 to " + std::to_string(last));
   }
-  if (request.span == -1) request.span = static_cast<int>(last - request.first);
-  if (request.span < 0) {
-    throw UsageError("--span " + std::to_string(request.span) +
+  if (!request.span) request.span = static_cast<int>(last - request.first);
+  const int span = *request.span;
+  if (span < 0) {
+    throw UsageError("--span " + std::to_string(span) +
                      ": the span must be 0 or more (span + 1 points are fitted)");
   }
-  if (static_cast<long>(request.first) + request.span > last) {
-    throw UsageError("--span " + std::to_string(request.span) + " from --first " +
+  if (static_cast<long>(request.first) + span > last) {
+    throw UsageError("--span " + std::to_string(span) + " from --first " +
                      std::to_string(request.first) + " runs past the series end (last index " +
                      std::to_string(last) + ")");
   }
@@ -81,6 +84,31 @@ void checkFactors(const std::vector<double>& factors) {
                        ": every factor must be a finite number greater than 0");
     }
   }
+}
+
+std::vector<double> readFactors(const std::vector<std::string>& arguments) {
+  std::vector<double> factors;
+  for (const std::string& argument : arguments) {
+    std::size_t begin = 0;
+    for (;;) {
+      const std::size_t comma = argument.find(',', begin);
+      const std::string item =
+          argument.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
+      if (item.find_first_not_of(" \t") == std::string::npos) {
+        throw UsageError("--factors " + argument +
+                         ": an empty item; give two or three numbers separated by commas");
+      }
+      double factor = 0.0;
+      if (readDouble(item, factor) != NumberText::number) {
+        throw UsageError("--factors " + argument + ": \"" + item + "\" is not a number");
+      }
+      factors.push_back(factor);
+      if (comma == std::string::npos) break;
+      begin = comma + 1;
+    }
+  }
+  checkFactors(factors);
+  return factors;
 }
 
 }  // namespace quillane::cli

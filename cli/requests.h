@@ -4,6 +4,7 @@
 #define QUILLANE_CLI_REQUESTS_H
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace quillane::cli {
 
 struct TrendRequest {
   int period = 0;
-  int window = 0;  // 0: the trend of the whole series
+  std::optional<int> window;  // absent: the trend of the whole series
 };
 
 struct HarmonicRequest {
@@ -22,7 +23,7 @@ struct HarmonicRequest {
 struct RegressRequest {
   int degree = 1;
   int first = 0;
-  int span = -1;  // -1: up to the last value
+  std::optional<int> span;  // absent: up to the last value
 };
 
 // Each check takes the number of values in the series.
@@ -31,6 +32,10 @@ void checkHarmonic(const HarmonicRequest& request, std::size_t count);
 // Also settles a defaulted span to the end of the series.
 void checkRegress(RegressRequest& request, std::size_t count);
 void checkFactors(const std::vector<double>& factors);
+
+// The --factors arguments, each a comma-separated list of numbers, as the factors; an empty
+// item ("1,,2", "1,2,") is refused rather than dropped. The result has passed checkFactors.
+std::vector<double> readFactors(const std::vector<std::string>& arguments);
 
 }  // namespace quillane::cli
 

@@ -16,7 +16,11 @@ constexpr double plotWidth = width - left - right, plotHeight = height - top - b
 
 const char* const seriesColour = "#3a3a3a";
 const char* const lineColours[] = {"#1f6fb4", "#c8372d", "#2b9a3f", "#8a55b8", "#b07a12"};
-const char* const bandColour = "#e8832a";
+// One shade per band pair, the narrowest pair the darkest. The pairs share the centre and
+// sigma, so they nest: inside a pair's band every wider pair shades too, and the legend swatch
+// stacks the same layers so that it shows the colour the ring has on the chart.
+const char* const bandShades[] = {"#d2691e", "#e8a040", "#f0c878"};
+const char* const bandOpacity = "0.3";
 
 std::string number(double value) {
   char text[32];
@@ -203,11 +207,17 @@ std::string renderChart(const Analysis& analysis) {
   // Widest pair first, so that the narrower ones shade on top of it.
   std::vector<const BandPair*> pairs;
   for (const BandPair& pair : analysis.bands) pairs.push_back(&pair);
-  std::sort(pairs.begin(), pairs.end(),
-            [](const BandPair* a, const BandPair* b) { return a->factor > b->factor; });
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const BandPair* a, const BandPair* b) { return a->factor > b->factor; });
+  // A pair's shade is set by the number of pairs narrower than it.
+  const auto shadeOf = [&pairs](const BandPair* pair) {
+    const auto narrower = pairs.end() - 1 - std::find(pairs.begin(), pairs.end(), pair);
+    return bandShades[static_cast<std::size_t>(narrower) % std::size(bandShades)];
+  };
   for (const BandPair* pair : pairs) {
-    svg += "<path d=\"" + bandPath(axes, *pair) + "\" fill=\"" + bandColour +
-           "\" fill-opacity=\"0.22\" stroke=\"" + bandColour + "\" stroke-opacity=\"0.6\"/>\n";
+    svg += "<path d=\"" + bandPath(axes, *pair) + "\" fill=\"" + shadeOf(pair) +
+           "\" fill-opacity=\"" + bandOpacity + "\" stroke=\"" + shadeOf(pair) +
+           "\" stroke-opacity=\"0.8\"/>\n";
   }
   svg += "<path d=\"" + linePath(axes, analysis.series.values) + "\" fill=\"none\" stroke=\"" +
          seriesColour + "\" stroke-width=\"1.2\"/>\n";
@@ -230,9 +240,15 @@ std::string renderChart(const Analysis& analysis) {
   for (const BandPair& pair : analysis.bands) {
     char factor[32];
     std::snprintf(factor, sizeof factor, "%g", pair.factor);
-    svg += legendEntry(row++,
-                       std::string("<rect x=\"0\" y=\"-7\" width=\"22\" height=\"14\" fill=\"") +
-                           bandColour + "\" fill-opacity=\"0.35\" stroke=\"" + bandColour + "\"/>",
+    const std::string box = "<rect x=\"0\" y=\"-7\" width=\"22\" height=\"14\" ";
+    std::string swatch;
+    for (const BandPair* layer : pairs) {
+      if (layer == &pair) break;
+      swatch += box + "fill=\"" + shadeOf(layer) + "\" fill-opacity=\"" + bandOpacity + "\"/>";
+    }
+    swatch += box + "fill=\"" + shadeOf(&pair) + "\" fill-opacity=\"" + bandOpacity +
+              "\" stroke=\"" + shadeOf(&pair) + "\"/>";
+    svg += legendEntry(row++, swatch,
                        pair.upperName + "/" + pair.lowerName + " (" + factor + " sigma)");
   }
   svg += "</svg>\n";

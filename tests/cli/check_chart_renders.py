@@ -1,10 +1,12 @@
 """Draws a chart with the quillane command and loads it in headless Chromium: the page must
 parse without errors, and its screenshot must show the drawing (enough ink, and the colours of
-the lines and bands), not an empty or broken page.
+the lines and bands), not an empty or broken page, with a legend swatch of its own colour for
+each band pair.
 
 Usage: check_chart_renders.py QUILLANE SAMPLE_CSV WORK_DIR
 Exit status 77 (reported as skipped) when Chromium is not installed."""
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -77,6 +79,17 @@ def decode_png(data):
     return rows
 
 
+def band_swatch_centres(svg_text):
+    """(label, x, y) of the centre of each band pair's legend swatch, from the chart itself."""
+    entries = re.findall(r'<g transform="translate\(([-\d.]+),([-\d.]+)\)">(.*?)</g>', svg_text)
+    centres = []
+    for x, y, body in entries:
+        label = re.search(r"<text[^>]*>([^<]*sigma\))</text>", body)
+        if label:
+            centres.append((label.group(1), round(float(x) + 11), round(float(y))))
+    return centres
+
+
 def main():
     quillane, sample, work = sys.argv[1:4]
     chromium = find_chromium()
@@ -123,6 +136,20 @@ def main():
     if share_ink < 0.03 or share_coloured < 0.01:
         print("FAIL: the screenshot is nearly empty")
         return 1
+
+    # The chart is drawn at its own size (960 x 540), so SVG coordinates are pixel positions.
+    with open(chart, encoding="utf-8") as svg:
+        swatches = [(label, rows[y][x]) for label, x, y in band_swatch_centres(svg.read())]
+    print("band legend swatches: " + ", ".join("%s #%02x%02x%02x" % ((label,) + colour)
+                                               for label, colour in swatches))
+    if len(swatches) != 3:
+        print("FAIL: expected a legend swatch for each of the three band pairs")
+        return 1
+    for i, (label_a, a) in enumerate(swatches):
+        for label_b, b in swatches[i + 1:]:
+            if max(abs(a[k] - b[k]) for k in range(3)) < 16:
+                print("FAIL: the swatches of %s and %s look alike" % (label_a, label_b))
+                return 1
     return 0
 
 

@@ -28,31 +28,42 @@ const BadCase badCases[] = {
      "in.csv:2:1: no data rows after the header"},
     {"non_numeric_cell", "a,b\n1,2\n3,x4\n", {"trend", "-p", "4", "-c", "b", "in.csv"}, inputError,
      "in.csv:3:3: cell \"x4\" in column \"b\" is not a number"},
+    {"cell_outside_double_range", "a,b\n1,2\n3,1e400\n", {"trend", "-p", "4", "-c", "b", "in.csv"},
+     inputError, "in.csv:3:3: cell \"1e400\" in column \"b\" is outside the range of a double"},
     {"missing_column", goodFile, {"trend", "-p", "4", "-c", "price", "in.csv"}, inputError,
      "in.csv:1:1: no column named \"price\" (the columns are: a, b)"},
     {"column_past_the_last", goodFile, {"trend", "-p", "4", "-c", "3", "in.csv"}, inputError,
      "no column 3: the file has 2 columns"},
     {"ragged_rows", "a,b\n1,2\n3\n5,6\n", {"trend", "-p", "4", "in.csv"}, inputError,
-     "in.csv:3:1: row has 1 fields, but line 1 has 2"},
+     "in.csv:3:1: row has 1 field, but line 1 has 2"},
     {"unclosed_quote", "a,b\n1,\"2\n3,4\n", {"trend", "-p", "4", "in.csv"}, inputError,
      "in.csv:2:3: quoted field is not closed"},
     {"missing_file", nullptr, {"trend", "-p", "4", "absent.csv"}, inputError,
      "absent.csv: cannot open the file"},
-    {"unknown_option", goodFile, {"trend", "-p", "4", "--bogus", "in.csv"}, usageError, "--bogus"},
-    {"no_subcommand", goodFile, {"in.csv"}, usageError, "A subcommand is required"},
+    // The parser's own errors carry the prefix of every other error.
+    {"unknown_option", goodFile, {"trend", "-p", "4", "--bogus", "in.csv"}, usageError,
+     "quillane: error: the following argument was not expected: --bogus"},
+    {"no_subcommand", goodFile, {"in.csv"}, usageError, "quillane: error: a subcommand is required"},
     {"degree_9", goodFile, {"regress", "--degree", "9", "in.csv"}, usageError,
      "--degree 9: the degree must be between 0 and 8"},
     {"negative_degree", goodFile, {"regress", "--degree", "-1", "in.csv"}, usageError,
      "--degree -1: the degree must be between 0 and 8"},
     {"period_0", goodFile, {"trend", "--period", "0", "in.csv"}, usageError,
      "--period 0: the cut-off period must be 2 samples or more"},
-    {"period_not_an_integer", goodFile, {"trend", "--period", "four", "in.csv"}, usageError, "four"},
+    {"period_not_an_integer", goodFile, {"trend", "--period", "four", "in.csv"}, usageError,
+     "quillane: error: could not convert: --period = four"},
     {"one_value_for_a_trend", "a\n1\n", {"trend", "-p", "4", "in.csv"}, usageError,
      "the series has 1 value; a trend needs at least 2"},
     {"window_of_one", goodFile, {"trend", "-p", "4", "--window", "1", "in.csv"}, usageError,
      "--window 1: a trend needs a window of at least 2 values"},
+    // A window of 0 given is refused, not taken for "no window".
+    {"window_of_zero", goodFile, {"trend", "-p", "4", "--window", "0", "in.csv"}, usageError,
+     "--window 0: a trend needs a window of at least 2 values"},
     {"window_past_the_series", goodFile, {"trend", "-p", "4", "--window", "5", "in.csv"}, usageError,
      "--window 5: the series has only 4 values"},
+    // A span of -1 given is refused, not taken for "to the end".
+    {"span_minus_one", goodFile, {"regress", "--first", "1", "--span", "-1", "in.csv"}, usageError,
+     "--span -1: the span must be 0 or more"},
     {"span_past_the_end", goodFile, {"regress", "--first", "1", "--span", "3", "in.csv"}, usageError,
      "--span 3 from --first 1 runs past the series end (last index 3)"},
     {"first_outside", goodFile, {"regress", "--first", "4", "in.csv"}, usageError,
@@ -65,11 +76,20 @@ const BadCase badCases[] = {
      "--factors takes two or three values, not 1"},
     {"zero_factor", goodFile, {"bands", "--factors", "1,0", "--centre", "a", "in.csv"}, usageError,
      "--factors 0: every factor must be a finite number greater than 0"},
+    {"empty_factor_item", goodFile, {"bands", "--factors", "1,,2", "--centre", "a", "in.csv"},
+     usageError, "--factors 1,,2: an empty item"},
+    {"trailing_factor_comma", goodFile, {"bands", "--factors", "1,2,", "--centre", "a", "in.csv"},
+     usageError, "--factors 1,2,: an empty item"},
+    {"factor_not_a_number", goodFile, {"bands", "--factors", "1,x", "--centre", "a", "in.csv"},
+     usageError, "--factors 1,x: \"x\" is not a number"},
     {"bands_without_centre", goodFile, {"bands", "--factors", "1,2", "in.csv"}, usageError,
      "bands needs a centre line"},
     {"bands_around_trend_without_period", goodFile,
      {"bands", "--factors", "1,2", "--around", "trend", "in.csv"}, usageError,
      "--around trend needs --period"},
+    {"bands_around_trend_period_0", goodFile,
+     {"bands", "--factors", "1,2", "--around", "trend", "--period", "0", "in.csv"}, usageError,
+     "--period 0: the cut-off period must be 2 samples or more"},
 };
 
 // Test names carry the case name; the default would print the bytes of the struct.
@@ -108,6 +128,31 @@ TEST(Output, FailureKeepsThePreviousFile) {
   EXPECT_EQ(entries, 5u);  // in.csv, out.csv, and the three files of the run itself
 }
 
+// The chart and the CSV on one target would leave only one of them: refused before either is
+// written, whichever way the path is spelt.
+TEST(Output, OneTargetForCsvAndChartRefused) {
+  struct Case {
+    std::vector<std::string> outputs;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"-o", "out.csv", "--plot", "./out.csv"}, "--output out.csv and --plot ./out.csv name the same file"},
+      {{"--plot", "-"}, "--plot -: the chart and the CSV would both go to standard output"},
+  };
+  for (const Case& c : cases) {
+    const auto directory = scratchDirectory();
+    writeText(directory / "in.csv", goodFile);
+    std::vector<std::string> arguments{"trend", "-p", "4"};
+    arguments.insert(arguments.end(), c.outputs.begin(), c.outputs.end());
+    arguments.push_back("in.csv");
+    const CommandResult run = runQuillane(arguments, directory);
+    EXPECT_EQ(run.exitCode, usageError) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << "stderr: " << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(directory / "out.csv")) << c.message;
+  }
+}
+
 // Past the measured conditioning limits the command warns on standard error and still answers.
 TEST(Conditioning, WarnsPastMeasuredLimits) {
   const auto directory = scratchDirectory();
@@ -125,6 +170,63 @@ TEST(Conditioning, WarnsPastMeasuredLimits) {
   EXPECT_EQ(quiet.exitCode, 0);
   EXPECT_EQ(quiet.err, "");
 }
+
+// Trend warnings follow the measured digits between measured periods (interpolated in the
+// logarithm of the period), and past the measurements or once lambda reaches 2^53 they say that
+// no digits are left instead of quoting the last measurement; echoed arguments keep their form.
+struct WarningCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* warning;    // a part of standard error; nullptr: no warning at all
+  const char* notQuoted;  // must not appear in standard error; nullptr: no such check
+};
+
+const WarningCase warningCases[] = {
+    {"period_400_measured_above_8_digits", {"trend", "-p", "400"}, nullptr, nullptr},
+    {"period_500_interpolated",
+     {"trend", "-p", "500"},
+     "warning: --period 500: the trend keeps only about 7.9 significant digits (interpolated "
+     "between the measurements at periods 400 and 1000",
+     nullptr},
+    {"period_30000_past_the_measurements",
+     {"trend", "-p", "30000"},
+     "warning: --period 30000: past the longest measured period (20000) the trend keeps no "
+     "significant digits",
+     "2.2"},
+    {"period_1000000_lambda_past_2_53",
+     {"trend", "-p", "1000000"},
+     "is 2^53 or more, so 1 + lambda rounds to lambda: the trend keeps no significant digits",
+     "2.2"},
+    {"tolerance_in_shortest_form",
+     {"harmonic", "--tolerance", "3"},
+     "warning: --tolerance 3: 2 or more runs no iteration",
+     "3.0"},
+};
+
+void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
+
+class Warnings : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(Warnings, SayWhatIsLeft) {
+  const WarningCase& c = GetParam();
+  const auto directory = scratchDirectory();
+  std::string text = "v\n";
+  for (int i = 0; i < 300; ++i) text += std::to_string(i % 7) + "\n";
+  writeText(directory / "in.csv", text);
+  std::vector<std::string> arguments = c.arguments;
+  arguments.push_back("in.csv");
+  const CommandResult run = runQuillane(arguments, directory);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  if (c.warning == nullptr) {
+    EXPECT_EQ(run.err, "");
+  } else {
+    EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
+  }
+  if (c.notQuoted != nullptr) EXPECT_EQ(run.err.find(c.notQuoted), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Warnings, ::testing::ValuesIn(warningCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever the file holds, the command ends with a status of its own, never by a signal.
 TEST(Robustness, ArbitraryFilesNeverCrash) {
