@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/bits.h"
 #include "support/fuzz_input.h"
 
 namespace quillane::fuzz {
@@ -24,11 +25,8 @@ inline void require(bool holds, const char* what) {
   if (!holds) invariantBroken(what);
 }
 
-inline std::uint64_t bitsOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
+using quillane::testing::bitsOf;
+using quillane::testing::sameValue;
 
 // `size` elements addressed from index `origin` on, so a routine may be handed the address of
 // element -k (HPFDLLnoLambda's firstIndex) while the storage holds only what it may touch;
@@ -84,13 +82,10 @@ class FuzzArray {
   }
   bool sameBits(const FuzzArray& other) const { return snapshot() == other.snapshot(); }
 
-  // Same bits, except that any two NaNs count as equal. For results of two different routines:
-  // which NaN an operation with two NaN operands returns follows the order the compiler gave
-  // the operands of a commutative operation, so only the same code is held to the same NaN.
+  // Element by element sameValue: for results of two different routines.
   bool sameValues(const FuzzArray& other) const {
     for (std::size_t i = 0; i < storage_.size(); ++i) {
-      const double a = storage_[i], b = other.storage_[i];
-      if (bitsOf(a) != bitsOf(b) && !(a != a && b != b)) return false;
+      if (!sameValue(storage_[i], other.storage_[i])) return false;
     }
     return true;
   }

@@ -67,13 +67,10 @@ class RandomInputs {
   std::mt19937_64 engine_;
 };
 
-// Index of the first element whose bits differ, or -1 when all agree. Any NaN matches any NaN:
-// which of two NaN operands a commutative operation passes on depends on the order in which the
-// compiler places them, so two separately compiled forms of one routine may differ there.
+// Index of the first element that differs (sameValue: any NaN matches any NaN), or -1.
 inline long firstDifference(const double* actual, const double* expected, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
-    if (std::isnan(actual[i]) && std::isnan(expected[i])) continue;
-    if (bitsOf(actual[i]) != bitsOf(expected[i])) return static_cast<long>(i);
+    if (!sameValue(actual[i], expected[i])) return static_cast<long>(i);
   }
   return -1;
 }

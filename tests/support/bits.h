@@ -20,6 +20,14 @@ inline double fromBits(std::uint64_t bits) {
   return value;
 }
 
+// Same bits, except that any two NaNs count as equal. For results of two separately compiled
+// forms of one computation: which NaN an operation with two NaN operands returns follows the
+// order the compiler gave the operands of a commutative operation, so only the same code is held
+// to the same NaN.
+inline bool sameValue(double a, double b) {
+  return bitsOf(a) == bitsOf(b) || (a != a && b != b);
+}
+
 }  // namespace quillane::testing
 
 #endif  // QUILLANE_TESTS_SUPPORT_BITS_H

@@ -4,9 +4,9 @@
 // the last bits.
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 
 #include "quillane.h"
+#include "support/bits.h"
 
 #include "vector_cases.h"
 
@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
   if (out == nullptr) return 1;
   const auto write = [&](const quillane::windows_host::CaseResult& result) {
     for (std::size_t i = 0; i < result.values.size(); ++i) {
-      std::uint64_t bits;
-      std::memcpy(&bits, &result.values[i], sizeof bits);
+      const std::uint64_t bits = quillane::testing::bitsOf(result.values[i]);
       std::fprintf(out, "%s|%zu|%016" PRIx64 "|%a\n", result.name.c_str(), i, bits,
                    result.values[i]);
     }
