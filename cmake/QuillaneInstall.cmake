@@ -1,13 +1,8 @@
-<<<<<<< HEAD
-# Install rules: the library with its SONAME links, the public headers, a relocatable CMake
-# package (find_package(Quillane) -> Quillane::quillane) with a SameMajorVersion version file,
-# a relocatable quillane.pc, the licence (MIT), and the quillane command when it is built. Every version number in
-=======
 # Install rules: the two libraries (the seven exports and the toolkit) with their SONAME links,
 # the public headers, a relocatable CMake package (find_package(Quillane) -> Quillane::quillane
 # and Quillane::quillane_toolkit) with a SameMajorVersion version file, relocatable quillane.pc
-# and quillane-toolkit.pc, and the quillane command when it is built. Every version number in
->>>>>>> toolkit
+# and quillane-toolkit.pc, the licence (MIT), and the quillane command when it is built. Every
+# version number in
 # these files comes from project(VERSION).
 include_guard(GLOBAL)
 include(GNUInstallDirs)
