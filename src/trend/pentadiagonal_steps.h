@@ -4,6 +4,8 @@
 #ifndef QUILLANE_TREND_PENTADIAGONAL_STEPS_H
 #define QUILLANE_TREND_PENTADIAGONAL_STEPS_H
 
+#include <cstdint>
+
 namespace quillane {
 
 // The eight quantities the forward sweep carries from row to row, all 0 before row 0.
@@ -39,6 +41,18 @@ inline double backSubstitutionStep(double w, double alpha, double beta, double& 
   x2 = x1;
   x1 = v;
   return v;
+}
+
+// The whole back substitution over the bands the forward sweep left: x[n-1] = w[n-1], then
+// every x[i] from the two after it. n >= 1; trend may be any of the bands.
+inline void substituteBackward(std::int32_t n, const double* w, const double* alpha,
+                               const double* beta, double* trend) {
+  double x1 = w[n - 1];
+  double x2 = 0.0;
+  trend[n - 1] = x1;
+  for (std::int32_t i = n - 2; i >= 0; --i) {
+    trend[i] = backSubstitutionStep(w[i], alpha[i], beta[i], x1, x2);
+  }
 }
 
 }  // namespace quillane

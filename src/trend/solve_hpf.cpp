@@ -28,7 +28,8 @@
 // a non-finite input propagates as infinities and NaN.
 #include "trend/solve_hpf.h"
 
-#include "frame/working_storage.h"
+#include "trend/band_assembly.h"
+#include "trend/banded_solve.h"
 #include "trend/hpf_coefficients.h"
 #include "trend/pentadiagonal_steps.h"
 
@@ -40,34 +41,9 @@ struct BandRow {
   double d, e, f;
 };
 
-// The entries of row j of I + lambda K'K as the band assembly writes them: row 0 and the last
-// row take the edge diagonal, rows 1 and n-2 the near-edge diagonal, the rows between the inner
-// one; the first off-diagonal is the edge coupling at rows 0 and n-2, the inner coupling
-// between, 0 in the last row; the second off-diagonal is lambda except 0 in the last two rows.
-// Where edge rows coincide (n < 4) the assembly's later write stays, which is the order of the
-// tests below: for n = 3 the middle diagonal is 1 + 5 lambda, for n = 2 diagonal[0] is too.
 BandRow assembledRow(const double* c, std::int32_t n, std::int32_t j) {
-  BandRow row;
-  if (j == n - 2) {
-    row.d = c[HpfSlot::nearEdgeDiagonal];
-  } else if (j == n - 1) {
-    row.d = c[HpfSlot::edgeDiagonal];
-  } else if (j == 1) {
-    row.d = c[HpfSlot::nearEdgeDiagonal];
-  } else if (j >= 1) {
-    row.d = c[HpfSlot::innerDiagonal];
-  } else {
-    row.d = c[HpfSlot::edgeDiagonal];
-  }
-  if (j == n - 1) {
-    row.e = 0.0;
-  } else if (j == n - 2 || j == 0) {
-    row.e = c[HpfSlot::edgeCoupling];
-  } else {
-    row.e = c[HpfSlot::innerCoupling];
-  }
-  row.f = j >= n - 2 ? 0.0 : c[HpfSlot::lambda];
-  return row;
+  return {c[assembledDiagonalSlot(n, j)], assembledCoupling(c, n, j),
+          assembledSecondCoupling(c, n, j)};
 }
 
 void sweepForward(const double* c, std::int32_t n, const double* series, double* w,
@@ -77,46 +53,21 @@ void sweepForward(const double* c, std::int32_t n, const double* series, double*
     const BandRow row = assembledRow(c, n, j);
     sweep.row(row.d, row.e, row.f, series[j], alpha[j], beta[j], w[j]);
   };
-  // Rows 2 .. n-3 all hold the inner entries; rows 0, 1, n-2, n-1 go through assembledRow.
-  const std::int32_t innerEnd = n - 2;
-  const std::int32_t head = innerEnd < 2 ? innerEnd : 2;
-  for (std::int32_t j = 0; j < head; ++j) {
-    edgeRow(j);
-  }
   const double d = c[HpfSlot::innerDiagonal];
   const double e = c[HpfSlot::innerCoupling];
   const double f = c[HpfSlot::lambda];
-  for (std::int32_t j = head; j < innerEnd; ++j) {
+  forEachAssembledRow(n, edgeRow, [&](std::int32_t j) {
     sweep.row(d, e, f, series[j], alpha[j], beta[j], w[j]);
-  }
-  for (std::int32_t j = innerEnd; j < n; ++j) {
-    edgeRow(j);
-  }
-}
-
-void substituteBackward(std::int32_t n, const double* w, const double* alpha, const double* beta,
-                        double* trend) {
-  double x1 = w[n - 1];
-  double x2 = 0.0;
-  trend[n - 1] = x1;
-  for (std::int32_t i = n - 2; i >= 0; --i) {
-    trend[i] = backSubstitutionStep(w[i], alpha[i], beta[i], x1, x2);
-  }
+  });
 }
 
 }  // namespace
 
 void solveHPF(const double* coefficientBlock, std::int32_t valueCount, const double* series,
               double* trend) {
-  WorkingStorage<3> storage;
-  double* diagonal = storage.obtain(valueCount);
-  double* offDiagonal1 = storage.obtain(valueCount);
-  double* offDiagonal2 = storage.obtain(valueCount);
-  if (valueCount < 2) {
-    return;
-  }
-  sweepForward(coefficientBlock, valueCount, series, diagonal, offDiagonal1, offDiagonal2);
-  substituteBackward(valueCount, diagonal, offDiagonal1, offDiagonal2, trend);
+  solveThroughBands(valueCount, trend, [&](double* w, double* alpha, double* beta) {
+    sweepForward(coefficientBlock, valueCount, series, w, alpha, beta);
+  });
 }
 
 }  // namespace quillane
