@@ -22,8 +22,12 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided(
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided_weighted(
     const double* coefficientBlock, std::int32_t valueCount, const double* series,
     const double* weights, double* trend) {
-  const int refusal =
-      quillane::weightedCallRefusal(coefficientBlock, valueCount, 1, series, weights, trend);
+  if (quillane::weightedArgumentsMissing(coefficientBlock, valueCount, 1, series, weights,
+                                         trend)) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
+  // Every weight is checked before the first trend value is written.
+  const int refusal = quillane::weightStatus(quillane::checkWeights(valueCount, weights));
   if (refusal != QUILLANE_OK) {
     return refusal;
   }

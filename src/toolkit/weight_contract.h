@@ -1,7 +1,6 @@
-// The arguments every weighted toolkit function refuses, in the order they are tested: a
-// missing array or block or too few values (QUILLANE_ERROR_ARGUMENT), then the weights
-// themselves (checkWeights: a negative, infinite or NaN weight is QUILLANE_ERROR_ARGUMENT,
-// fewer than two positive weights QUILLANE_ERROR_TOO_FEW_WEIGHTS). Reads only the weights.
+// What the weighted toolkit functions refuse: a missing array or block or too few values
+// (QUILLANE_ERROR_ARGUMENT), then the weights themselves (a negative, infinite or NaN weight is
+// QUILLANE_ERROR_ARGUMENT, fewer than two positive weights QUILLANE_ERROR_TOO_FEW_WEIGHTS).
 #ifndef QUILLANE_TOOLKIT_WEIGHT_CONTRACT_H
 #define QUILLANE_TOOLKIT_WEIGHT_CONTRACT_H
 
@@ -12,14 +11,15 @@
 
 namespace quillane {
 
-inline int weightedCallRefusal(const double* coefficientBlock, std::int32_t valueCount,
-                               std::int32_t fewestValues, const double* series,
-                               const double* weights, const double* trend) {
-  if (coefficientBlock == nullptr || series == nullptr || weights == nullptr ||
-      trend == nullptr || valueCount < fewestValues) {
-    return QUILLANE_ERROR_ARGUMENT;
-  }
-  switch (checkWeights(valueCount, weights)) {
+inline bool weightedArgumentsMissing(const double* coefficientBlock, std::int32_t valueCount,
+                                     std::int32_t fewestValues, const double* series,
+                                     const double* weights, const double* trend) {
+  return coefficientBlock == nullptr || series == nullptr || weights == nullptr ||
+         trend == nullptr || valueCount < fewestValues;
+}
+
+inline int weightStatus(WeightCheck check) {
+  switch (check) {
     case WeightCheck::usable:
       return QUILLANE_OK;
     case WeightCheck::outsideRange:

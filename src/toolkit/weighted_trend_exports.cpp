@@ -12,14 +12,14 @@ extern "C" {
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
     const double* coefficientBlock, std::int32_t valueCount, const double* series,
     const double* weights, double* trend) {
-  const int refusal =
-      quillane::weightedCallRefusal(coefficientBlock, valueCount, 2, series, weights, trend);
-  if (refusal != QUILLANE_OK) {
-    return refusal;
+  if (quillane::weightedArgumentsMissing(coefficientBlock, valueCount, 2, series, weights,
+                                         trend)) {
+    return QUILLANE_ERROR_ARGUMENT;
   }
+  // The weights are checked during the solve, which writes trend only when they pass.
   return quillane::runToolkit([&] {
-    quillane::weightedTrend(coefficientBlock, valueCount, series, weights, trend);
-    return QUILLANE_OK;
+    return quillane::weightStatus(
+        quillane::weightedTrend(coefficientBlock, valueCount, series, weights, trend));
   });
 }
 
