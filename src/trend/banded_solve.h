@@ -11,18 +11,20 @@
 
 namespace quillane {
 
-// sweep(w, alpha, beta) leaves the forward values and the factorisation in the bands.
+// sweep(w, alpha, beta) leaves the forward values and the factorisation in the bands and
+// returns whether to go on; when it returns false, trend is not written. Returns whether trend
+// was written.
 template <class Sweep>
-void solveThroughBands(std::int32_t n, double* trend, Sweep&& sweep) {
+bool solveThroughBands(std::int32_t n, double* trend, Sweep&& sweep) {
   WorkingStorage<3> storage;
   double* w = storage.obtain(n);
   double* alpha = storage.obtain(n);
   double* beta = storage.obtain(n);
-  if (n < 2) {
-    return;
+  if (n < 2 || !sweep(w, alpha, beta)) {
+    return false;
   }
-  sweep(w, alpha, beta);
   substituteBackward(n, w, alpha, beta, trend);
+  return true;
 }
 
 }  // namespace quillane

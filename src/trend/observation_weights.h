@@ -17,6 +17,7 @@
 #define QUILLANE_TREND_OBSERVATION_WEIGHTS_H
 
 #include <cstdint>
+#include <limits>
 
 #include "trend/hpf_coefficients.h"
 
@@ -26,6 +27,27 @@ enum class WeightCheck {
   usable,          // every weight finite and >= 0, at least two of them > 0
   outsideRange,    // a weight negative, infinite or NaN
   tooFewPositive,  // all weights in range, fewer than two > 0
+};
+
+// The check of weights taken one at a time, without branches, so that it can ride along a
+// pass that reads the weights anyway.
+class WeightTally {
+ public:
+  void add(double w) {
+    // NaN fails every comparison, so it is out of range.
+    const bool inRange = w >= 0.0 && w <= std::numeric_limits<double>::max();
+    outOfRange_ |= static_cast<unsigned>(!inRange);
+    positive_ += static_cast<std::int32_t>(w > 0.0);
+  }
+  std::int32_t positive() const { return positive_; }
+  WeightCheck result() const {
+    if (outOfRange_ != 0) return WeightCheck::outsideRange;
+    return positive_ >= 2 ? WeightCheck::usable : WeightCheck::tooFewPositive;
+  }
+
+ private:
+  std::int32_t positive_ = 0;
+  unsigned outOfRange_ = 0;
 };
 
 // Reads weights[0 .. n-1]; n < 0 counts as no weights.
@@ -50,8 +72,11 @@ struct WeightedDiagonal {
   }
 };
 
+// The product is formed either way and then dropped where the weight is 0, so the selection
+// needs no branch; what a dropped product held never reaches the result.
 inline double weightedValue(double weight, double value) {
-  return weight > 0.0 ? weight * value : 0.0;
+  const double product = weight * value;
+  return weight > 0.0 ? product : 0.0;
 }
 
 }  // namespace quillane

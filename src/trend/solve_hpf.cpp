@@ -67,6 +67,7 @@ void solveHPF(const double* coefficientBlock, std::int32_t valueCount, const dou
               double* trend) {
   solveThroughBands(valueCount, trend, [&](double* w, double* alpha, double* beta) {
     sweepForward(coefficientBlock, valueCount, series, w, alpha, beta);
+    return true;
   });
 }
 

@@ -13,12 +13,16 @@ namespace quillane {
 
 namespace {
 
-void sweepWeighted(const double* c, std::int32_t n, const double* series, const double* weights,
-                   double* w, double* alpha, double* beta) {
+// The sweep checks the weights as it reads them (the tally adds nothing to the dependency
+// chain the sweep is bound by), so they are read once.
+WeightCheck sweepWeighted(const double* c, std::int32_t n, const double* series,
+                          const double* weights, double* w, double* alpha, double* beta) {
   const WeightedDiagonal diagonals(c);
   ForwardSweep sweep;
+  WeightTally tally;
   const auto edgeRow = [&](std::int32_t j) {
     const double weight = weights[j];
+    tally.add(weight);
     sweep.row(diagonals.forSlot(assembledDiagonalSlot(n, j), weight), assembledCoupling(c, n, j),
               assembledSecondCoupling(c, n, j), weightedValue(weight, series[j]), alpha[j],
               beta[j], w[j]);
@@ -27,18 +31,23 @@ void sweepWeighted(const double* c, std::int32_t n, const double* series, const 
   const double f = c[HpfSlot::lambda];
   forEachAssembledRow(n, edgeRow, [&](std::int32_t j) {
     const double weight = weights[j];
+    tally.add(weight);
     sweep.row(diagonals.inner(weight), e, f, weightedValue(weight, series[j]), alpha[j], beta[j],
               w[j]);
   });
+  return tally.result();
 }
 
 }  // namespace
 
-void weightedTrend(const double* coefficientBlock, std::int32_t valueCount, const double* series,
-                   const double* weights, double* trend) {
+WeightCheck weightedTrend(const double* coefficientBlock, std::int32_t valueCount,
+                          const double* series, const double* weights, double* trend) {
+  WeightCheck check = WeightCheck::tooFewPositive;
   solveThroughBands(valueCount, trend, [&](double* w, double* alpha, double* beta) {
-    sweepWeighted(coefficientBlock, valueCount, series, weights, w, alpha, beta);
+    check = sweepWeighted(coefficientBlock, valueCount, series, weights, w, alpha, beta);
+    return check == WeightCheck::usable;
   });
+  return check;
 }
 
 }  // namespace quillane

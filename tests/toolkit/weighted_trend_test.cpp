@@ -14,11 +14,9 @@
 
 #include "perf_equivalence/random_blocks.h"
 #include "quillane.h"
+#include "quillane_toolkit.h"
 #include "support/exact.h"
 #include "trend/dense_reference.h"
-#include "trend/observation_weights.h"
-#include "trend/one_sided_trend.h"
-#include "trend/weighted_trend.h"
 
 namespace quillane::testing {
 namespace {
@@ -69,8 +67,9 @@ RandomCase randomCase(RandomInputs& random, std::int32_t shortest, std::int32_t 
 std::vector<double> weighted(const std::vector<double>& block, const std::vector<double>& series,
                              const std::vector<double>& weights) {
   GuardedArray trend(series.size());
-  weightedTrend(block.data(), static_cast<std::int32_t>(series.size()), series.data(),
-                weights.data(), trend.data());
+  EXPECT_EQ(quillane_hp_trend_weighted(block.data(), static_cast<std::int32_t>(series.size()),
+                                       series.data(), weights.data(), trend.data()),
+            QUILLANE_OK);
   EXPECT_TRUE(trend.guardsIntact());
   return std::vector<double>(trend.data(), trend.data() + series.size());
 }
@@ -274,31 +273,77 @@ TEST(WeightedTrend, BridgesGapsAlongAStraightLine) {
   }
 }
 
-TEST(Weights, ContractOfTheWeights) {
+// The status of each weighted function by its weights, and nothing written on a refusal.
+TEST(WeightedTrend, RefusesWeightsOutsideTheContractWritingNothing) {
   const double inf = std::numeric_limits<double>::infinity();
+  constexpr int ok = QUILLANE_OK, argument = QUILLANE_ERROR_ARGUMENT;
+  constexpr int tooFew = QUILLANE_ERROR_TOO_FEW_WEIGHTS;
   struct Case {
     std::vector<double> weights;
-    WeightCheck expected;
+    int weighted, oneSided;
   };
   const Case cases[] = {
-      {{1, 1}, WeightCheck::usable},
-      {{0, 0, 0, 1e-300, 0, 5e-324}, WeightCheck::usable},
-      {{0, -0.0, 3, 0, 2}, WeightCheck::usable},
-      {{0, 0, 0}, WeightCheck::tooFewPositive},
-      {{0, 7, 0, -0.0}, WeightCheck::tooFewPositive},
-      {{1}, WeightCheck::tooFewPositive},
-      {{}, WeightCheck::tooFewPositive},
-      {{1, 1, -1e-300}, WeightCheck::outsideRange},
-      {{1, 1, inf}, WeightCheck::outsideRange},
-      {{1, -inf, 1}, WeightCheck::outsideRange},
-      {{nan, 1, 1}, WeightCheck::outsideRange},
-      {{0, 0, nan}, WeightCheck::outsideRange},
+      {{1, 1}, ok, ok},
+      {{0, 0, 0, 1e-300, 0, 5e-324}, ok, ok},
+      {{0, -0.0, 3, 0, 2}, ok, ok},
+      {{0, 0, 0}, tooFew, tooFew},
+      {{0, 7, 0, -0.0}, tooFew, tooFew},
+      {{1}, argument, tooFew},
+      {{}, argument, argument},
+      {{1, 1, -1e-300}, argument, argument},
+      {{1, 1, inf}, argument, argument},
+      {{1, -inf, 1}, argument, argument},
+      {{nan, 1, 1}, argument, argument},
+      {{0, 0, nan}, argument, argument},
   };
+  const std::vector<double> block = preparedBlock(10);
   for (const Case& c : cases) {
-    EXPECT_EQ(checkWeights(static_cast<std::int32_t>(c.weights.size()), c.weights.data()),
-              c.expected)
-        << ::testing::PrintToString(c.weights);
+    SCOPED_TRACE(::testing::PrintToString(c.weights));
+    const auto n = static_cast<std::int32_t>(c.weights.size());
+    const std::vector<double> series(c.weights.size(), 2.5);
+    GuardedArray trend(c.weights.size());
+    const auto before = trend.snapshot();
+    EXPECT_EQ(quillane_hp_trend_weighted(block.data(), n, series.data(), c.weights.data(),
+                                         trend.data()),
+              c.weighted);
+    if (c.weighted != ok) EXPECT_EQ(trend.snapshot(), before);
+    GuardedArray oneSided(c.weights.size());
+    EXPECT_EQ(quillane_hp_trend_one_sided_weighted(block.data(), n, series.data(),
+                                                   c.weights.data(), oneSided.data()),
+              c.oneSided);
+    if (c.oneSided != ok) EXPECT_EQ(oneSided.snapshot(), before);
   }
+}
+
+TEST(WeightedTrend, RefusesMissingArraysAndCounts) {
+  const std::vector<double> block = preparedBlock(10);
+  double series[4] = {1, 2, 3, 4}, weights[4] = {1, 1, 1, 1}, trend[4] = {7, 7, 7, 7};
+  for (std::int32_t n : {-1, 0, 1}) {
+    EXPECT_EQ(quillane_hp_trend_weighted(block.data(), n, series, weights, trend),
+              QUILLANE_ERROR_ARGUMENT);
+  }
+  for (std::int32_t n : {-1, 0}) {
+    EXPECT_EQ(quillane_hp_trend_one_sided_weighted(block.data(), n, series, weights, trend),
+              QUILLANE_ERROR_ARGUMENT);
+    EXPECT_EQ(quillane_hp_trend_one_sided(block.data(), n, series, trend),
+              QUILLANE_ERROR_ARGUMENT);
+  }
+  const double* b = block.data();
+  for (auto call : {+[](const double* c, const double* s, const double* w, double* t) {
+                      return quillane_hp_trend_weighted(c, 4, s, w, t);
+                    },
+                    +[](const double* c, const double* s, const double* w, double* t) {
+                      return quillane_hp_trend_one_sided_weighted(c, 4, s, w, t);
+                    }}) {
+    EXPECT_EQ(call(nullptr, series, weights, trend), QUILLANE_ERROR_ARGUMENT);
+    EXPECT_EQ(call(b, nullptr, weights, trend), QUILLANE_ERROR_ARGUMENT);
+    EXPECT_EQ(call(b, series, nullptr, trend), QUILLANE_ERROR_ARGUMENT);
+    EXPECT_EQ(call(b, series, weights, nullptr), QUILLANE_ERROR_ARGUMENT);
+  }
+  EXPECT_EQ(quillane_hp_trend_one_sided(nullptr, 4, series, trend), QUILLANE_ERROR_ARGUMENT);
+  EXPECT_EQ(quillane_hp_trend_one_sided(b, 4, nullptr, trend), QUILLANE_ERROR_ARGUMENT);
+  EXPECT_EQ(quillane_hp_trend_one_sided(b, 4, series, nullptr), QUILLANE_ERROR_ARGUMENT);
+  for (double v : trend) EXPECT_EQ(v, 7.0);
 }
 
 // The definition of the weighted one-sided trend: each prefix's own weighted trend where it
@@ -313,8 +358,9 @@ std::vector<double> weightedPrefixEnds(const std::vector<double>& block,
   for (std::size_t i = 0; i < series.size(); ++i) {
     positive += weights[i] > 0 ? 1 : 0;
     if (positive >= 2) {
-      weightedTrend(block.data(), static_cast<std::int32_t>(i + 1), series.data(), weights.data(),
-                    trend.data());
+      EXPECT_EQ(quillane_hp_trend_weighted(block.data(), static_cast<std::int32_t>(i + 1),
+                                           series.data(), weights.data(), trend.data()),
+                QUILLANE_OK);
       ends[i] = trend[i];
     } else {
       ends[i] = positive == 1 && weights[i] > 0 ? series[i] : nan;
@@ -328,15 +374,18 @@ void expectWeightedPrefixEnds(const std::vector<double>& block, const std::vecto
   const std::size_t n = series.size();
   const std::vector<double> expected = weightedPrefixEnds(block, series, weights);
   GuardedArray trend(n);
-  oneSidedWeightedTrend(block.data(), static_cast<std::int32_t>(n), series.data(), weights.data(),
-                        trend.data());
+  ASSERT_EQ(quillane_hp_trend_one_sided_weighted(block.data(), static_cast<std::int32_t>(n),
+                                                 series.data(), weights.data(), trend.data()),
+            QUILLANE_OK);
   ASSERT_EQ(firstDifference(trend.data(), expected.data(), n), -1) << "n = " << n;
   ASSERT_TRUE(trend.guardsIntact());
   for (const std::vector<double>* input : {&series, &weights}) {
     std::vector<double> inPlace(*input);
     const double* s = input == &series ? inPlace.data() : series.data();
     const double* w = input == &weights ? inPlace.data() : weights.data();
-    oneSidedWeightedTrend(block.data(), static_cast<std::int32_t>(n), s, w, inPlace.data());
+    ASSERT_EQ(quillane_hp_trend_one_sided_weighted(block.data(), static_cast<std::int32_t>(n), s,
+                                                   w, inPlace.data()),
+              QUILLANE_OK);
     ASSERT_EQ(firstDifference(inPlace.data(), expected.data(), n), -1) << "in place, n = " << n;
   }
 }
@@ -360,7 +409,9 @@ TEST(OneSidedWeightedTrend, LastValueOfEveryPrefixWeightedTrend) {
     // Leading gaps exercise the prefixes that are not yet determined.
     const auto gap = static_cast<std::size_t>(random.integer(0, n / 2));
     std::fill(weights.begin(), weights.begin() + static_cast<std::ptrdiff_t>(gap), 0.0);
-    if (checkWeights(n, weights.data()) != WeightCheck::usable) continue;
+    if (std::count_if(weights.begin(), weights.end(), [](double w) { return w > 0; }) < 2) {
+      continue;
+    }
     expectWeightedPrefixEnds(block, series, weights);
   }
 }
@@ -372,8 +423,16 @@ TEST(OneSidedWeightedTrend, UnitWeightsGiveTheOneSidedTrendBitForBit) {
     const auto n = static_cast<std::int32_t>(series.size());
     const std::vector<double> ones(series.size(), 1.0);
     std::vector<double> expected(series.size()), trend(series.size());
-    oneSidedTrend(block.data(), n, series.data(), expected.data());
-    oneSidedWeightedTrend(block.data(), n, series.data(), ones.data(), trend.data());
+    ASSERT_EQ(quillane_hp_trend_one_sided(block.data(), n, series.data(), expected.data()),
+              QUILLANE_OK);
+    const int status =
+        quillane_hp_trend_one_sided_weighted(block.data(), n, series.data(), ones.data(),
+                                             trend.data());
+    if (n == 1) {  // one positive weight is too few for the weighted contract
+      ASSERT_EQ(status, QUILLANE_ERROR_TOO_FEW_WEIGHTS);
+      continue;
+    }
+    ASSERT_EQ(status, QUILLANE_OK);
     ASSERT_EQ(firstDifference(trend.data(), expected.data(), series.size()), -1) << "n = " << n;
   }
 }

@@ -10,8 +10,8 @@
 
 #include "perf_equivalence/random_blocks.h"
 #include "quillane.h"
+#include "quillane_toolkit.h"
 #include "support/exact.h"
-#include "trend/one_sided_trend.h"
 
 namespace quillane::testing {
 namespace {
@@ -34,13 +34,17 @@ void expectPrefixEnds(const std::vector<double>& block, const std::vector<double
   const std::size_t n = series.size();
   const std::vector<double> expected = prefixSolveEnds(block, series);
   GuardedArray trend(n);
-  oneSidedTrend(block.data(), static_cast<std::int32_t>(n), series.data(), trend.data());
+  ASSERT_EQ(quillane_hp_trend_one_sided(block.data(), static_cast<std::int32_t>(n), series.data(),
+                                        trend.data()),
+            QUILLANE_OK);
   ASSERT_EQ(firstDifference(trend.data(), expected.data(), n), -1) << "n = " << n;
   ASSERT_EQ(bitsOf(trend[0]), bitsOf(series[0])) << "index 0 is the value itself";
   ASSERT_TRUE(trend.guardsIntact());
 
   std::vector<double> inPlace(series);
-  oneSidedTrend(block.data(), static_cast<std::int32_t>(n), inPlace.data(), inPlace.data());
+  ASSERT_EQ(quillane_hp_trend_one_sided(block.data(), static_cast<std::int32_t>(n),
+                                        inPlace.data(), inPlace.data()),
+            QUILLANE_OK);
   ASSERT_EQ(firstDifference(inPlace.data(), expected.data(), n), -1) << "in place, n = " << n;
 }
 
@@ -78,7 +82,7 @@ TEST(OneSidedTrend, StatedValuesWithAnExactWeight) {
   const double block[7] = {1, 2, -2, 0, -4, 6, 7};
   const double series[5] = {1, 2, 4, 3, 5};
   double trend[5];
-  oneSidedTrend(block, 5, series, trend);
+  ASSERT_EQ(quillane_hp_trend_one_sided(block, 5, series, trend), QUILLANE_OK);
   const double exact[5] = {1.0, 7.0 / 4, 17.0 / 5, 116.0 / 33, 19.0 / 4};
   EXPECT_SAME_BITS(trend[0], 1.0);
   for (int i = 1; i < 5; ++i) EXPECT_NEAR(trend[i], exact[i], 8e-16 * exact[i]) << i;
@@ -90,9 +94,10 @@ TEST(OneSidedTrend, AValueNeverReachesEarlierIndices) {
   const std::vector<double> block = preparedBlock(24);
   std::vector<double> series = random.series(300, 0.0);
   std::vector<double> clean(series.size()), spoiled(series.size());
-  oneSidedTrend(block.data(), 300, series.data(), clean.data());
+  ASSERT_EQ(quillane_hp_trend_one_sided(block.data(), 300, series.data(), clean.data()), QUILLANE_OK);
   series[150] = std::numeric_limits<double>::quiet_NaN();
-  oneSidedTrend(block.data(), 300, series.data(), spoiled.data());
+  ASSERT_EQ(quillane_hp_trend_one_sided(block.data(), 300, series.data(), spoiled.data()),
+            QUILLANE_OK);
   EXPECT_EQ(firstDifference(spoiled.data(), clean.data(), 150), -1);
   for (std::size_t i = 150; i < series.size(); ++i) EXPECT_TRUE(std::isnan(spoiled[i])) << i;
 }
