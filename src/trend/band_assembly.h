@@ -40,7 +40,7 @@ inline double assembledSecondCoupling(const double* c, std::int32_t n, std::int3
 // Calls edgeRow(j) for the rows that go through the rules above (0, 1, n-2, n-1) and
 // innerRow(j) for rows 2 .. n-3, which all take the inner entries, in ascending order of j.
 template <class EdgeRow, class InnerRow>
-void forEachAssembledRow(std::int32_t n, EdgeRow&& edgeRow, InnerRow&& innerRow) {
+void walkAssembledRows(std::int32_t n, EdgeRow&& edgeRow, InnerRow&& innerRow) {
   const std::int32_t innerEnd = n - 2;
   const std::int32_t head = innerEnd < 2 ? innerEnd : 2;
   for (std::int32_t j = 0; j < head; ++j) edgeRow(j);

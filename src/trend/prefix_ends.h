@@ -26,13 +26,14 @@ namespace quillane {
 // edgeD and right-hand side edgeY: ForwardSweep::row applied twice, less the unused divisions.
 inline double prefixEnd(const ForwardSweep& state, double nearD, double nearE, double nearY,
                         double edgeD, double edgeY) {
-  const double z1 = (nearD - state.g * state.alpha1) - state.f2 * state.beta2;
-  const double alpha = (nearE - state.g * state.beta1) / z1;
-  const double w1 = ((nearY - state.f2 * state.w2) - state.g * state.w1) / z1;
-  const double g = nearE - state.alpha1 * state.f1;
+  const FactorSweep& f = state.factor;
+  const double z1 = (nearD - f.g * f.alpha1) - f.f2 * f.beta2;
+  const double alpha = (nearE - f.g * f.beta1) / z1;
+  const double w1 = ((nearY - f.f2 * state.w2) - f.g * state.w1) / z1;
+  const double g = nearE - f.alpha1 * f.f1;
   // Row m-1 sees f2 = f1, beta2 = beta1, w2 = w1 of the state and the row just finished.
-  const double z2 = (edgeD - g * alpha) - state.f1 * state.beta1;
-  return ((edgeY - state.f1 * state.w1) - g * w1) / z2;
+  const double z2 = (edgeD - g * alpha) - f.f1 * f.beta1;
+  return ((edgeY - f.f1 * state.w1) - g * w1) / z2;
 }
 
 // Writes trend[0 .. n-1] (n >= 1). Rows supplies, for one sample read once:

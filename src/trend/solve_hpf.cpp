@@ -28,7 +28,6 @@
 // a non-finite input propagates as infinities and NaN.
 #include "trend/solve_hpf.h"
 
-#include "trend/band_assembly.h"
 #include "trend/banded_solve.h"
 #include "trend/hpf_coefficients.h"
 #include "trend/pentadiagonal_steps.h"
@@ -37,26 +36,10 @@ namespace quillane {
 
 namespace {
 
-struct BandRow {
-  double d, e, f;
-};
-
-BandRow assembledRow(const double* c, std::int32_t n, std::int32_t j) {
-  return {c[assembledDiagonalSlot(n, j)], assembledCoupling(c, n, j),
-          assembledSecondCoupling(c, n, j)};
-}
-
 void sweepForward(const double* c, std::int32_t n, const double* series, double* w,
                   double* alpha, double* beta) {
   ForwardSweep sweep;
-  const auto edgeRow = [&](std::int32_t j) {
-    const BandRow row = assembledRow(c, n, j);
-    sweep.row(row.d, row.e, row.f, series[j], alpha[j], beta[j], w[j]);
-  };
-  const double d = c[HpfSlot::innerDiagonal];
-  const double e = c[HpfSlot::innerCoupling];
-  const double f = c[HpfSlot::lambda];
-  forEachAssembledRow(n, edgeRow, [&](std::int32_t j) {
+  forEachAssembledRow(c, n, [&](std::int32_t j, double d, double e, double f) {
     sweep.row(d, e, f, series[j], alpha[j], beta[j], w[j]);
   });
 }

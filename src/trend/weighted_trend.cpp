@@ -29,7 +29,7 @@ WeightCheck sweepWeighted(const double* c, std::int32_t n, const double* series,
   };
   const double e = c[HpfSlot::innerCoupling];
   const double f = c[HpfSlot::lambda];
-  forEachAssembledRow(n, edgeRow, [&](std::int32_t j) {
+  walkAssembledRows(n, edgeRow, [&](std::int32_t j) {
     const double weight = weights[j];
     tally.add(weight);
     sweep.row(diagonals.inner(weight), e, f, weightedValue(weight, series[j]), alpha[j], beta[j],
