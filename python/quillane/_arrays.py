@@ -47,16 +47,16 @@ def _objects_as_floats(array, name):
 
 def _pandas_as_floats(values, name):
     """A Series or DataFrame as float64 and its missing entries (pd.NA of nullable dtypes)."""
-    frame = values.to_frame() if is_pandas_series(values) else values
-    for column, dtype in frame.dtypes.items():
-        numeric = _pandas.api.types.is_numeric_dtype(dtype) or _pandas.api.types.is_bool_dtype(
-            dtype)
-        if not numeric and dtype != object:
+    series = is_pandas_series(values)
+    columns = [(values.name, values.dtype)] if series else list(values.dtypes.items())
+    types = _pandas.api.types
+    for column, dtype in columns:
+        if not (types.is_numeric_dtype(dtype) or types.is_bool_dtype(dtype) or dtype == object):
             raise TypeError(f"{name} must hold real numbers, got dtype {dtype}"
-                            + ("" if is_pandas_series(values) else f" in column {column!r}"))
-    if any(dtype == object for dtype in frame.dtypes):
+                            + ("" if series else f" in column {column!r}"))
+    if any(dtype == object for _, dtype in columns):
         return _objects_as_floats(values.to_numpy(dtype=object), name)
-    if any(isinstance(dtype, _pandas.api.extensions.ExtensionDtype) for dtype in frame.dtypes):
+    if any(isinstance(dtype, _pandas.api.extensions.ExtensionDtype) for _, dtype in columns):
         missing = values.isna().to_numpy()
         floats = values.to_numpy(dtype=np.float64, na_value=np.nan)
         return floats, (missing if missing.any() else None)

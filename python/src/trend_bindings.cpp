@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "quillane.h"
 #include "quillane_toolkit.h"
 
 #include "arguments.h"
+#include "library_call.h"
 #include "parallel_series.h"
 
 namespace py = pybind11;
@@ -162,6 +164,12 @@ py::array_t<double> hpTrendMany(const Block& block, const Panel& panel, std::int
   const std::ptrdiff_t trendValueStride = seriesContiguous ? 1 : shape.series;
   const double* in = panel.data();
   double* out = trend.mutable_data();
+  if (shape.series == 1 && shape.valueStride == 1) {
+    // One contiguous series: the one-window routine gives the same bits without the lane
+    // group's working storage and padding.
+    callLibrary([&] { HPFDLLnoLambda(0, shape.values, 0, coefficients, in, out); });
+    return trend;
+  }
   int status = QUILLANE_OK;
   {
     py::gil_scoped_release released;
