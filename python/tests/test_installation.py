@@ -60,7 +60,7 @@ def test_wheel_carries_the_extension_and_every_library_it_loads(tmp_path):
     extensions = list(package.glob("_quillane*.so"))
     assert len(extensions) == 1
     carried = {p.name for p in package.glob("lib*.so*")}
-    assert "libquillane.so.1" in carried
+    assert {"libquillane.so.1", "libquillane_toolkit.so.1"} <= carried
     # The extension and the libraries find one another through $ORIGIN alone: no path into
     # a build tree, no dependence on the loader's search path.
     for binary in extensions + [package / name for name in carried]:
@@ -70,7 +70,7 @@ def test_wheel_carries_the_extension_and_every_library_it_loads(tmp_path):
         if ours:
             assert run_path == ["$ORIGIN"], (binary.name, run_path)
     needed, _ = dynamic_section(extensions[0])
-    assert "libquillane.so.1" in needed
+    assert {"libquillane.so.1", "libquillane_toolkit.so.1"} <= set(needed)
 
 
 @needs_installation
