@@ -1,6 +1,7 @@
-# Install rules: the library with its SONAME links, the public headers, a relocatable CMake
-# package (find_package(Quillane) -> Quillane::quillane) with a SameMajorVersion version file,
-# a relocatable quillane.pc, and the quillane command when it is built. Every version number in
+# Install rules: the two libraries (the seven exports and the toolkit) with their SONAME links,
+# the public headers, a relocatable CMake package (find_package(Quillane) -> Quillane::quillane
+# and Quillane::quillane_toolkit) with a SameMajorVersion version file, relocatable quillane.pc
+# and quillane-toolkit.pc, and the quillane command when it is built. Every version number in
 # these files comes from project(VERSION).
 include_guard(GLOBAL)
 include(GNUInstallDirs)
@@ -8,12 +9,13 @@ include(CMakePackageConfigHelpers)
 
 set(QUILLANE_PACKAGE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Quillane")
 
-install(TARGETS quillane EXPORT QuillaneTargets
+install(TARGETS quillane quillane_toolkit EXPORT QuillaneTargets
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Runtime NAMELINK_COMPONENT Development
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development
   INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 install(FILES "${PROJECT_SOURCE_DIR}/include/quillane.h"
+              "${PROJECT_SOURCE_DIR}/include/quillane_toolkit.h"
               "${PROJECT_BINARY_DIR}/include/quillane_version.h"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT Development)
 
@@ -39,7 +41,10 @@ else()
 endif()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/quillane.pc.in" "${PROJECT_BINARY_DIR}/package/quillane.pc"
                @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/cmake/quillane-toolkit.pc.in"
+               "${PROJECT_BINARY_DIR}/package/quillane-toolkit.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/package/quillane.pc"
+              "${PROJECT_BINARY_DIR}/package/quillane-toolkit.pc"
         DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT Development)
 
 if(TARGET quillane_cli)

@@ -14,15 +14,17 @@
 
 namespace quillane {
 
-void fillHpfCoefficients(std::int32_t period, double* block) {
+double hpfLambda(std::int32_t period) {
   const double pi = 3.141592653589793;
   const double reciprocal = 1.0 / static_cast<double>(period);
   const double angle = reciprocal * pi;
   const double s = sine(angle);
   double fourthPower = s * s;
   fourthPower = fourthPower * fourthPower;
-  const double lambda = 0.0625 / fourthPower;
+  return 0.0625 / fourthPower;
+}
 
+void fillHpfCoefficientsFromLambda(double lambda, double* block) {
   block[HpfSlot::lambda] = lambda;
   block[HpfSlot::edgeDiagonal] = lambda + 1.0;
   block[HpfSlot::edgeCoupling] = (0.0 - lambda) - lambda;
@@ -30,6 +32,10 @@ void fillHpfCoefficients(std::int32_t period, double* block) {
   // 4 lambda + lambda is rounded before the 1 is added; slot 6 then builds on slot 5.
   block[HpfSlot::nearEdgeDiagonal] = 1.0 + (-block[HpfSlot::innerCoupling] + lambda);
   block[HpfSlot::innerDiagonal] = lambda + block[HpfSlot::nearEdgeDiagonal];
+}
+
+void fillHpfCoefficients(std::int32_t period, double* block) {
+  fillHpfCoefficientsFromLambda(hpfLambda(period), block);
 }
 
 }  // namespace quillane

@@ -26,7 +26,14 @@ struct HpfSlot {
   static constexpr int count = 7;
 };
 
-// Writes slots 0, 1, 2, 4, 5, 6 of `block` (in that order) from the cut-off period.
+// The smoothing weight of a cut-off period, 0.0625 / sin^4(pi / period).
+double hpfLambda(std::int32_t period);
+
+// Writes slots 0, 1, 2, 4, 5, 6 of `block` (in that order) from the smoothing weight.
+void fillHpfCoefficientsFromLambda(double lambda, double* block);
+
+// Writes slots 0, 1, 2, 4, 5, 6 of `block` (in that order) from the cut-off period: exactly
+// fillHpfCoefficientsFromLambda(hpfLambda(period), block).
 void fillHpfCoefficients(std::int32_t period, double* block);
 
 }  // namespace quillane

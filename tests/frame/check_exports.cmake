@@ -1,12 +1,17 @@
 # Compares the built library's exported surface with the version script and the public header.
 #
-#   cmake -DLIBRARY=<path> -DMAP=<version script> -DHEADER=<quillane.h> -DNM=<nm>
-#         -DOBJDUMP=<objdump> -DSONAME=<expected> -DFILE_NAME=<expected> -P check_exports.cmake
+#   cmake -DLIBRARY=<path> -DMAP=<version script> -DHEADER=<public header> -DNM=<nm>
+#         -DOBJDUMP=<objdump> -DSONAME=<expected> -DFILE_NAME=<expected>
+#         [-DEXPECTED=<a,b,...>] [-DPREFIX=<prefix>] [-DPLANNED=<a,b,...>]
+#         [-DAPI_MACRO=QUILLANE_API] [-DCALL_MACRO=QUILLANE_CALL] -P check_exports.cmake
 #
 # Fails on any name the library defines in its dynamic symbol table that the script does not
 # list (the C++ runtime's own symbols included), on any listed name it does not define or does
-# not define as code, when the header's exported declarations name a different set, and on a
-# SONAME or file name other than the expected ones.
+# not define as code, when the header's exported declarations (API_MACRO <type> CALL_MACRO
+# name) name a different set, on a SONAME or file name other than the expected ones, when
+# EXPECTED is given and the listed names are not exactly those, and when PREFIX is given and a
+# listed name does not begin with it. PLANNED names are declared by the header ahead of the
+# library and must not be exported yet.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(variable LIBRARY MAP HEADER NM OBJDUMP SONAME FILE_NAME)
@@ -16,6 +21,18 @@ foreach(variable LIBRARY MAP HEADER NM OBJDUMP SONAME FILE_NAME)
 endforeach()
 
 set(failures "")
+# Name lists arrive separated by commas.
+foreach(variable EXPECTED PLANNED)
+  if(DEFINED ${variable})
+    string(REPLACE "," ";" ${variable} "${${variable}}")
+  endif()
+endforeach()
+if(NOT DEFINED API_MACRO)
+  set(API_MACRO QUILLANE_API)
+endif()
+if(NOT DEFINED CALL_MACRO)
+  set(CALL_MACRO QUILLANE_CALL)
+endif()
 
 # The names between "global:" and "local:" of the version script.
 file(READ "${MAP}" map_text)
@@ -27,15 +44,36 @@ string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" listed "${CMAKE_MATCH_1}")
 list(SORT listed)
 
 # The routines the header exports.
-file(STRINGS "${HEADER}" header_lines REGEX "QUILLANE_API .* QUILLANE_CALL [A-Za-z0-9_]+\\(")
+file(STRINGS "${HEADER}" header_lines REGEX "${API_MACRO} .* ${CALL_MACRO} [A-Za-z0-9_]+\\(")
 set(declared "")
 foreach(line IN LISTS header_lines)
-  string(REGEX REPLACE ".*QUILLANE_CALL ([A-Za-z0-9_]+)\\(.*" "\\1" name "${line}")
-  list(APPEND declared "${name}")
+  string(REGEX REPLACE ".*${CALL_MACRO} ([A-Za-z0-9_]+)\\(.*" "\\1" name "${line}")
+  if(NOT name IN_LIST PLANNED)
+    list(APPEND declared "${name}")
+  endif()
 endforeach()
 list(SORT declared)
 if(NOT declared STREQUAL listed)
   string(APPEND failures "header declares [${declared}] but the version script lists [${listed}]\n")
+endif()
+foreach(name IN LISTS PLANNED)
+  if(name IN_LIST listed)
+    string(APPEND failures "${name} is listed but still named as planned\n")
+  endif()
+endforeach()
+if(DEFINED EXPECTED)
+  list(SORT EXPECTED)
+  if(NOT listed STREQUAL EXPECTED)
+    string(APPEND failures "the version script lists [${listed}], not exactly [${EXPECTED}]\n")
+  endif()
+endif()
+if(DEFINED PREFIX)
+  foreach(name IN LISTS listed)
+    string(FIND "${name}" "${PREFIX}" at)
+    if(NOT at EQUAL 0)
+      string(APPEND failures "${name} does not begin with ${PREFIX}\n")
+    endif()
+  endforeach()
 endif()
 
 # The defined dynamic symbols: "<value> <type> <name>".

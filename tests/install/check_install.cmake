@@ -1,5 +1,5 @@
-# Installs the build tree into a fresh prefix, then builds and runs the C consumer against it
-# twice: through find_package(Quillane) and through pkg-config. Also runs the installed
+# Installs the build tree into a fresh prefix, then builds and runs the C consumer (which calls
+# both libraries) against it twice: through find_package(Quillane) and through pkg-config. Also runs the installed
 # command. Arguments: -DBUILD_DIR -DWORK_DIR -DCONSUMER_DIR -DC_COMPILER -DGENERATOR
 #                    [-DCONFIG (multi-config builds)]
 cmake_minimum_required(VERSION 3.25)
@@ -22,13 +22,15 @@ endif()
 run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}" ${config_args})
 
 file(GLOB_RECURSE installed RELATIVE "${prefix}" "${prefix}/*")
-foreach(expected include/quillane.h include/quillane_version.h bin/quillane)
+foreach(expected include/quillane.h include/quillane_toolkit.h include/quillane_version.h
+                 bin/quillane)
   if(NOT expected IN_LIST installed)
     message(FATAL_ERROR "not installed: ${expected}\ninstalled: ${installed}")
   endif()
 endforeach()
-foreach(pattern "libquillane\\.so\\.[0-9]+$" "libquillane\\.so$" "QuillaneConfig\\.cmake$"
-                "QuillaneConfigVersion\\.cmake$" "QuillaneTargets\\.cmake$" "pkgconfig/quillane\\.pc$")
+foreach(pattern "libquillane\\.so\\.[0-9]+$" "libquillane\\.so$" "libquillane_toolkit\\.so\\.[0-9]+$"
+                "libquillane_toolkit\\.so$" "QuillaneConfig\\.cmake$" "QuillaneConfigVersion\\.cmake$"
+                "QuillaneTargets\\.cmake$" "pkgconfig/quillane\\.pc$" "pkgconfig/quillane-toolkit\\.pc$")
   set(found ${installed})
   list(FILTER found INCLUDE REGEX "${pattern}")
   if(NOT found)
@@ -54,7 +56,12 @@ find_program(PKG_CONFIG pkg-config REQUIRED)
 set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
 run("${PKG_CONFIG}" --modversion quillane)
 string(STRIP "${run_output}" pc_version)
-run("${PKG_CONFIG}" --cflags --libs quillane)
+run("${PKG_CONFIG}" --modversion quillane-toolkit)
+string(STRIP "${run_output}" pc_toolkit_version)
+if(NOT pc_toolkit_version STREQUAL pc_version)
+  message(FATAL_ERROR "quillane-toolkit.pc says ${pc_toolkit_version}, quillane.pc ${pc_version}")
+endif()
+run("${PKG_CONFIG}" --cflags --libs quillane quillane-toolkit)
 separate_arguments(pc_flags UNIX_COMMAND "${run_output}")
 run("${C_COMPILER}" "${CONSUMER_DIR}/consumer.c" -o "${WORK_DIR}/pkg-config-consumer" ${pc_flags} -lm)
 set(ENV{LD_LIBRARY_PATH} "${lib_dir}")

@@ -1,7 +1,8 @@
-# Every place that carries the version must carry project(VERSION): the SONAME and file name
-# of the built library, the generated version header, the pkg-config file, the CMake version
+# Every place that carries the version must carry project(VERSION): the SONAMEs and file names
+# of the two built libraries, the generated version header, the pkg-config file, the CMake version
 # file, the command's --version, and a Windows version resource where the source tree has one.
-# Arguments: -DVERSION -DLIBRARY -DVERSION_HEADER -DPC_FILE -DCONFIG_VERSION_FILE -DCOMMAND
+# Arguments: -DVERSION -DLIBRARY -DTOOLKIT_LIBRARY -DVERSION_HEADER -DPC_FILE -DTOOLKIT_PC_FILE
+#            -DCONFIG_VERSION_FILE -DCOMMAND
 #            -DSOURCE_DIR [-DBINARY_DIR] [-DREADELF]
 cmake_minimum_required(VERSION 3.25)
 
@@ -27,9 +28,12 @@ endforeach()
 string(REGEX MATCH "#define QUILLANE_VERSION_STRING \"([^\"]*)\"" _ "${header}")
 expect("QUILLANE_VERSION_STRING" "${CMAKE_MATCH_1}" "${VERSION}")
 
-file(READ "${PC_FILE}" pc)
-string(REGEX MATCH "\nVersion: ([^\n]*)" _ "${pc}")
-expect("quillane.pc Version" "${CMAKE_MATCH_1}" "${VERSION}")
+foreach(pc_file IN ITEMS "${PC_FILE}" "${TOOLKIT_PC_FILE}")
+  file(READ "${pc_file}" pc)
+  string(REGEX MATCH "\nVersion: ([^\n]*)" _ "${pc}")
+  get_filename_component(pc_name "${pc_file}" NAME)
+  expect("${pc_name} Version" "${CMAKE_MATCH_1}" "${VERSION}")
+endforeach()
 
 set(PACKAGE_FIND_VERSION "${major}")
 set(PACKAGE_FIND_VERSION_MAJOR "${major}")
@@ -42,15 +46,20 @@ set(PACKAGE_FIND_VERSION_MAJOR "${next_major}")
 include("${CONFIG_VERSION_FILE}")
 expect("QuillaneConfigVersion compatible with ${next_major}" "${PACKAGE_VERSION_COMPATIBLE}" "FALSE")
 
-get_filename_component(library_name "${LIBRARY}" NAME)
-if(library_name MATCHES "\\.so")
-  expect("library file name" "${library_name}" "libquillane.so.${VERSION}")
-  if(READELF)
-    execute_process(COMMAND "${READELF}" -d "${LIBRARY}" OUTPUT_VARIABLE dynamic)
-    string(REGEX MATCH "Library soname: \\[([^]]*)\\]" _ "${dynamic}")
-    expect("SONAME" "${CMAKE_MATCH_1}" "libquillane.so.${major}")
+foreach(pair IN ITEMS "${LIBRARY}|libquillane" "${TOOLKIT_LIBRARY}|libquillane_toolkit")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 library)
+  list(GET pair 1 stem)
+  get_filename_component(library_name "${library}" NAME)
+  if(library_name MATCHES "\\.so")
+    expect("library file name" "${library_name}" "${stem}.so.${VERSION}")
+    if(READELF)
+      execute_process(COMMAND "${READELF}" -d "${library}" OUTPUT_VARIABLE dynamic)
+      string(REGEX MATCH "Library soname: \\[([^]]*)\\]" _ "${dynamic}")
+      expect("${stem} SONAME" "${CMAKE_MATCH_1}" "${stem}.so.${major}")
+    endif()
   endif()
-endif()
+endforeach()
 
 if(COMMAND)
   execute_process(COMMAND "${COMMAND}" --version OUTPUT_VARIABLE said OUTPUT_STRIP_TRAILING_WHITESPACE)

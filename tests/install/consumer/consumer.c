@@ -1,14 +1,17 @@
 /* A host built against an installed Quillane: it checks the version macros and smooths a
  * short series. Exit status 0 when the trend is 13/12, 13/6, 19/6, 23/6, 19/4 (period 6 makes
- * lambda 1) to within a few units in the last place. */
+ * lambda 1) to within a few units in the last place, and the toolkit's block for period 6 is
+ * prepareHPFDLL's. */
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <quillane.h>
+#include <quillane_toolkit.h>
 
 int main(void) {
   double series[5] = {1, 2, 4, 3, 5}, trend[5];
+  double prepared[QUILLANE_HP_BLOCK_SIZE] = {0}, fromPeriod[QUILLANE_HP_BLOCK_SIZE] = {0};
   const double expected[5] = {13.0 / 12, 13.0 / 6, 19.0 / 6, 23.0 / 6, 19.0 / 4};
   char version[32];
   int i;
@@ -25,6 +28,12 @@ int main(void) {
       return 1;
     }
   }
-  printf("consumer: Quillane %s, trend ok\n", QUILLANE_VERSION_STRING);
+  prepareHPFDLL(6, prepared);
+  if (quillane_hp_block_from_period(6, fromPeriod) != QUILLANE_OK ||
+      memcmp(prepared, fromPeriod, sizeof prepared) != 0) {
+    printf("toolkit block for period 6 differs from prepareHPFDLL's\n");
+    return 1;
+  }
+  printf("consumer: Quillane %s, trend and toolkit ok\n", QUILLANE_VERSION_STRING);
   return 0;
 }
