@@ -20,7 +20,7 @@ namespace quillane {
 struct CrossCheckRule {
   double poorShare = 0.25;  // a fit explaining less than this share of V is looked at
   double peakRatio = 1.5;   // restart when the peak exceeds this multiple of I(omega)
-  std::int32_t padFactor = 4;  // the periodogram grid: power of two >= padFactor N
+  std::int32_t padFactor = 2;  // the periodogram grid: power of two >= padFactor N
   bool enabled = true;
 };
 
