@@ -50,6 +50,16 @@ bool sameBytes(const std::vector<quillane_harmonic_component>& a,
          std::memcmp(a.data(), b.data(), a.size() * sizeof(quillane_harmonic_component)) == 0;
 }
 
+// The record of a one-harmonic model of the series (the model itself is checked elsewhere).
+quillane_harmonic_component oneHarmonic(const std::vector<double>& series, double tolerance) {
+  std::vector<double> model(series.size());
+  quillane_harmonic_component record;
+  EXPECT_EQ(quillane_harmonic_components(static_cast<std::int32_t>(series.size()), 1, tolerance,
+                                         series.data(), model.data(), &record),
+            QUILLANE_OK);
+  return record;
+}
+
 struct ModelCase {
   const char* name;
   std::vector<double> series;
@@ -102,12 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Harmonic, SameModel, ::testing::ValuesIn(modelCases()),
 // derived quantities follow from the fit as documented, to the bit.
 TEST(HarmonicRecord, WorkedFiftySamples) {
   const vectors::SinusoidWorkedCase& worked = vectors::sinusoidWorkedCases[0];
-  const std::vector<double> series = sinusoid(worked.valueCount, worked.series);
-  std::vector<double> model(series.size());
-  quillane_harmonic_component r;
-  ASSERT_EQ(quillane_harmonic_components(worked.valueCount, 1, worked.tolerance, series.data(),
-                                         model.data(), &r),
-            QUILLANE_OK);
+  const quillane_harmonic_component r =
+      oneHarmonic(sinusoid(worked.valueCount, worked.series), worked.tolerance);
   EXPECT_EQ(r.passes, worked.passes);
   EXPECT_EQ(r.restartPasses, 0);
   EXPECT_EQ(r.restarted, 0);
@@ -131,11 +137,7 @@ TEST(HarmonicRecord, WorkedFiftySamples) {
 // = 1.6e-6 (measured 6.6e-7): 1e-5 on the frequency, 2e-3 on the period of 20 samples; the
 // amplitude and share of a clean cycle are then right to 1e-4.
 TEST(HarmonicRecord, LongCleanCycleIsRestartedAtItsPeak) {
-  const std::vector<double> series = cleanCycle(4096);
-  std::vector<double> model(series.size());
-  quillane_harmonic_component r;
-  ASSERT_EQ(quillane_harmonic_components(4096, 1, 1e-6, series.data(), model.data(), &r),
-            QUILLANE_OK);
+  const quillane_harmonic_component r = oneHarmonic(cleanCycle(4096), 1e-6);
   EXPECT_EQ(r.passes, 1);
   EXPECT_GE(r.restartPasses, 1);
   EXPECT_EQ(r.restarted, 1);
@@ -148,11 +150,7 @@ TEST(HarmonicRecord, LongCleanCycleIsRestartedAtItsPeak) {
 // A constant series: the residual is zero, the frequency NaN, no restart (the periodogram is
 // zero everywhere), the share 0/0.
 TEST(HarmonicRecord, ConstantSeriesIsNaNWithoutRestart) {
-  const std::vector<double> series(10, 5.0);
-  std::vector<double> model(series.size());
-  quillane_harmonic_component r;
-  ASSERT_EQ(quillane_harmonic_components(10, 1, 1e-6, series.data(), model.data(), &r),
-            QUILLANE_OK);
+  const quillane_harmonic_component r = oneHarmonic(std::vector<double>(10, 5.0), 1e-6);
   EXPECT_TRUE(std::isnan(r.frequency));
   EXPECT_TRUE(std::isnan(r.varianceShare));
   EXPECT_EQ(r.passes, 1);
@@ -162,11 +160,7 @@ TEST(HarmonicRecord, ConstantSeriesIsNaNWithoutRestart) {
 
 // Tolerance 2: no pass, frequency 0, period infinite, zero amplitudes and phase, share 0.
 TEST(HarmonicRecord, NoPassGivesZeroFrequency) {
-  const std::vector<double> series = cleanCycle(64);
-  std::vector<double> model(series.size());
-  quillane_harmonic_component r;
-  ASSERT_EQ(quillane_harmonic_components(64, 1, 2.0, series.data(), model.data(), &r),
-            QUILLANE_OK);
+  const quillane_harmonic_component r = oneHarmonic(cleanCycle(64), 2.0);
   EXPECT_SAME_BITS(r.frequency, 0.0);
   EXPECT_EQ(r.period, std::numeric_limits<double>::infinity());
   EXPECT_SAME_BITS(r.amplitude, 0.0);
