@@ -74,14 +74,25 @@ py::array_t<double> hpTrendWindows(const Series& x, std::int64_t period, std::in
   return trends;
 }
 
-py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, double tolerance,
-                                  bool finiteOnly) {
+struct HarmonicSize {
+  std::int32_t harmonics;
+  std::int32_t valueCount;
+};
+
+HarmonicSize checkedHarmonic(const Series& x, std::int64_t harmonics, bool finiteOnly) {
   const std::int32_t count = checkedInteger("harmonics", harmonics, 0);
   // The frequency iteration reads the first two values, so any harmonic needs two of them.
   const std::int32_t n = checkedLength("x", x, count >= 1 ? 2 : 0);
   if (finiteOnly) {
     requireFinite("x", x, 0, n);
   }
+  return {count, n};
+}
+
+py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, double tolerance,
+                                  bool finiteOnly) {
+  const HarmonicSize size = checkedHarmonic(x, harmonics, finiteOnly);
+  const std::int32_t count = size.harmonics, n = size.valueCount;
   py::array_t<double> model(n);
   const double* series = x.data();
   double* out = model.mutable_data();
@@ -93,11 +104,8 @@ py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, doubl
 // (model, {column name: array}).
 py::tuple harmonicComponents(const Series& x, std::int64_t harmonics, double tolerance,
                              bool finiteOnly) {
-  const std::int32_t count = checkedInteger("harmonics", harmonics, 0);
-  const std::int32_t n = checkedLength("x", x, count >= 1 ? 2 : 0);
-  if (finiteOnly) {
-    requireFinite("x", x, 0, n);
-  }
+  const HarmonicSize size = checkedHarmonic(x, harmonics, finiteOnly);
+  const std::int32_t count = size.harmonics, n = size.valueCount;
   py::array_t<double> model(n);
   std::vector<quillane_harmonic_component> records(static_cast<std::size_t>(count));
   const double* series = x.data();
@@ -108,15 +116,15 @@ py::tuple harmonicComponents(const Series& x, std::int64_t harmonics, double tol
       throw std::bad_alloc();  // the arguments were checked above: only the storage can fail
     }
   });
-  const auto size = static_cast<py::ssize_t>(count);
+  const auto rows = static_cast<py::ssize_t>(count);
   auto column = [&](auto field) {
-    py::array_t<double> values(size);
-    for (py::ssize_t h = 0; h < size; ++h) values.mutable_at(h) = field(records[h]);
+    py::array_t<double> values(rows);
+    for (py::ssize_t h = 0; h < rows; ++h) values.mutable_at(h) = field(records[h]);
     return values;
   };
   auto counts = [&](auto field) {
-    py::array_t<std::int32_t> values(size);
-    for (py::ssize_t h = 0; h < size; ++h) values.mutable_at(h) = field(records[h]);
+    py::array_t<std::int32_t> values(rows);
+    for (py::ssize_t h = 0; h < rows; ++h) values.mutable_at(h) = field(records[h]);
     return values;
   };
   using Record = const quillane_harmonic_component&;
@@ -131,8 +139,8 @@ py::tuple harmonicComponents(const Series& x, std::int64_t harmonics, double tol
   columns["variance_share"] = column([](Record r) { return r.varianceShare; });
   columns["passes"] = counts([](Record r) { return r.passes; });
   columns["restart_passes"] = counts([](Record r) { return r.restartPasses; });
-  py::array_t<bool> restarted(size);
-  for (py::ssize_t h = 0; h < size; ++h) restarted.mutable_at(h) = records[h].restarted != 0;
+  py::array_t<bool> restarted(rows);
+  for (py::ssize_t h = 0; h < rows; ++h) restarted.mutable_at(h) = records[h].restarted != 0;
   columns["restarted"] = restarted;
   return py::make_tuple(model, columns);
 }
