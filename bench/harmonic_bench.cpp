@@ -34,11 +34,11 @@ std::vector<double> harmonicSeries(std::int32_t n) {
 
 std::int64_t totalPasses(const std::vector<double>& series, std::int32_t harmonics) {
   std::vector<double> model(series.size());
-  std::vector<std::int32_t> passes(static_cast<std::size_t>(harmonics));
+  std::vector<HarmonicTrace> traces(static_cast<std::size_t>(harmonics));
   buildHarmonicModel(static_cast<std::int32_t>(series.size()), harmonics, benchTolerance,
-                     series.data(), model.data(), passes.data());
+                     series.data(), model.data(), traces.data());
   std::int64_t total = 0;
-  for (std::int32_t p : passes) total += p;
+  for (const HarmonicTrace& trace : traces) total += trace.check.passes + trace.check.restartPasses;
   return total;
 }
 

@@ -179,6 +179,13 @@ def read_panel(values, name, axis):
     return Data(values, name, panel, missing, axis)
 
 
+def pandas_frame_type(purpose):
+    """pandas.DataFrame, for a result that is a table; ImportError naming `purpose` without it."""
+    if _pandas is None:
+        raise ImportError(f"{purpose} returns a pandas DataFrame: install pandas")
+    return _pandas.DataFrame
+
+
 def as_integer(value, name):
     """An integer argument; values beyond 64 bits are clamped, the range checks reject them."""
     try:

@@ -20,7 +20,7 @@ nan_policy: 'propagate' (the default), 'raise' or 'omit', as quillane._missing d
 import numpy as np
 
 from . import _quillane
-from ._arrays import as_integer, is_pandas_series, read_series
+from ._arrays import as_integer, is_pandas_series, pandas_frame_type, read_series
 from ._missing import apply_policy, check_policy
 
 # Passes the frequency iteration may run for one harmonic.
@@ -59,7 +59,7 @@ def _harmonic_cost(n, harmonics):
             "interrupted); ask for fewer harmonics or a shorter series")
 
 
-def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate"):
+def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate", components=False):
     """`x` modelled as its mean plus `harmonics` sinusoids, found one after another.
 
     Each harmonic's frequency is estimated by the Quinn-Fernandes iteration on what the model
@@ -67,7 +67,10 @@ def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate"):
     least squares and added to the model, which is evaluated at the indices 0 ... len(x) - 1.
     The iteration stops once a pass changes its coefficient by `tolerance` or less (a tolerance
     of 2 or more runs no pass: frequency 0), after at most 5001 passes per harmonic.
-    A failed fit (no dominant frequency, as for a constant series) makes every value NaN.
+    When the fit explains less than a quarter of what remains and the periodogram of the
+    remainder peaks clearly elsewhere, the iteration is run again from that peak (see the
+    library reference for the exact rule). A failed fit (no dominant frequency, as for a
+    constant series) makes every value NaN.
 
     x: at least 2 values when harmonics >= 1 (any length for 0). harmonics: integer,
     0 <= harmonics <= len(x) // 2 (the sinusoids a series can carry); 0 gives the mean
@@ -76,6 +79,11 @@ def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate"):
     Cost: up to 5001 passes over x per harmonic; calls whose worst case passes 2**42 values are
     refused. nan_policy 'omit' is not available (the model needs evenly spaced samples).
     Returns a new array as long as x; for a pandas Series, a Series named '<name>_model'.
+    components=True returns (model, table) instead, the table a pandas DataFrame (pandas is
+    then required) with one row per harmonic in the order fitted, indexed 1, 2, ...: frequency
+    (radians per sample), period (samples), offset, cos_amplitude, sin_amplitude, amplitude,
+    phase (a cos(k w) + b sin(k w) = amplitude cos(k w - phase)), variance_share (the share of
+    the remaining variance the harmonic explains), passes, restart_passes and restarted.
 
     Example:
 
@@ -89,8 +97,13 @@ def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate"):
     tolerance = float(tolerance)
     _harmonic_cost(len(data.values), count)
     apply_policy(data, nan_policy)
-    model = _quillane.harmonic_model(data.values, count, tolerance)
-    return data.like(model, "model")
+    if not components:
+        return data.like(_quillane.harmonic_model(data.values, count, tolerance), "model")
+    table_type = pandas_frame_type("harmonic_model(..., components=True)")
+    model, columns = _quillane.harmonic_components(data.values, count, tolerance)
+    table = table_type(columns, index=range(1, len(columns["frequency"]) + 1))
+    table.index.name = "harmonic"
+    return data.like(model, "model"), table
 
 
 def _aligned_centre(x, centre):
