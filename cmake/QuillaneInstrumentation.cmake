@@ -58,10 +58,14 @@ if(QUILLANE_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 # Clang links the sanitizer runtime into executables only; a shared library resolves its hooks
-# from the executable at load time, so it must be allowed undefined symbols.
+# from the executable at load time, so it must be allowed undefined symbols. The libraries ask
+# for -z defs in their own link options, so the permission goes where the link rule puts it
+# after them: beside -shared.
 if((QUILLANE_SANITIZE OR QUILLANE_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  set(quillane_is_shared "$<OR:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>")
-  add_link_options("$<${quillane_is_shared}:LINKER:-z,undefs>")
+  foreach(language IN ITEMS C CXX)
+    string(APPEND CMAKE_SHARED_LIBRARY_CREATE_${language}_FLAGS " -Wl,-z,undefs")
+    string(APPEND CMAKE_SHARED_MODULE_CREATE_${language}_FLAGS " -Wl,-z,undefs")
+  endforeach()
 endif()
 
 if(QUILLANE_MEMCHECK)
