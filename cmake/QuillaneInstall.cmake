@@ -1,6 +1,6 @@
 # Install rules: the library with its SONAME links, the public headers, a relocatable CMake
 # package (find_package(Quillane) -> Quillane::quillane) with a SameMajorVersion version file,
-# a relocatable quillane.pc, and the quillane command when it is built. Every version number in
+# a relocatable quillane.pc, the licence (MIT), and the quillane command when it is built. Every version number in
 # these files comes from project(VERSION).
 include_guard(GLOBAL)
 include(GNUInstallDirs)
@@ -41,6 +41,9 @@ configure_file("${PROJECT_SOURCE_DIR}/cmake/quillane.pc.in" "${PROJECT_BINARY_DI
                @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/package/quillane.pc"
         DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT Development)
+
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/quillane" COMPONENT Runtime)
 
 if(TARGET quillane_cli)
   install(TARGETS quillane_cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)

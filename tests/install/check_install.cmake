@@ -22,7 +22,7 @@ endif()
 run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}" ${config_args})
 
 file(GLOB_RECURSE installed RELATIVE "${prefix}" "${prefix}/*")
-foreach(expected include/quillane.h include/quillane_version.h bin/quillane)
+foreach(expected include/quillane.h include/quillane_version.h bin/quillane share/doc/quillane/LICENSE)
   if(NOT expected IN_LIST installed)
     message(FATAL_ERROR "not installed: ${expected}\ninstalled: ${installed}")
   endif()
