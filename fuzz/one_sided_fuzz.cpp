@@ -17,15 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t n = input.integer(-2, 200);
   const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
 
-  FuzzArray block(7);
+  GuardedArray block(7);
   if (prepared) {
     prepareHPFDLL(period, block.data());
   } else {
-    block.fillFrom(input);
+    fillFrom(block, input);
   }
-  FuzzArray series(count);
-  series.fillFrom(input);
-  FuzzArray trend(count);
+  GuardedArray series(count);
+  fillFrom(series, input);
+  GuardedArray trend(count);
   const auto blockBefore = block.snapshot();
   const auto seriesBefore = series.snapshot();
   const auto trendBefore = trend.snapshot();
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (n < 1) return 0;
 
   require(bitsOf(trend[0]) == bitsOf(series[0]), "quillane_hp_trend_one_sided: index 0");
-  FuzzArray prefix(count);
+  GuardedArray prefix(count);
   for (std::int32_t m = 2; m <= n; ++m) {
     HPFDLLnoLambda(0, m, 0, block.data(), series.data(), prefix.data());
     const auto last = static_cast<std::size_t>(m - 1);
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "quillane_hp_trend_one_sided differs from the prefix solve");
   }
 
-  FuzzArray shared(count);
+  GuardedArray shared(count);
   shared.copyFrom(series);
   quillane_hp_trend_one_sided(block.data(), n, shared.data(), shared.data());
   require(shared.sameBits(trend), "quillane_hp_trend_one_sided in place differs");

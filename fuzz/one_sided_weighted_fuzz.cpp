@@ -21,17 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t n = input.integer(-2, 160);
   const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
 
-  FuzzArray block(7);
+  GuardedArray block(7);
   if (prepared) {
     prepareHPFDLL(period, block.data());
   } else {
-    block.fillFrom(input);
+    fillFrom(block, input);
   }
-  FuzzArray series(count);
-  series.fillFrom(input);
-  FuzzArray weights(count);
+  GuardedArray series(count);
+  fillFrom(series, input);
+  GuardedArray weights(count);
   fillWeights(weights, input);
-  FuzzArray trend(count);
+  GuardedArray trend(count);
   const auto blockBefore = block.snapshot();
   const auto seriesBefore = series.snapshot();
   const auto weightsBefore = weights.snapshot();
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "quillane_hp_trend_one_sided_weighted wrote what it must not");
   if (status != QUILLANE_OK) return 0;
 
-  FuzzArray prefix(count);
+  GuardedArray prefix(count);
   std::size_t positive = 0;
   for (std::size_t i = 0; i < count; ++i) {
     positive += weights[i] > 0.0 ? 1 : 0;
@@ -65,12 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  FuzzArray overSeries(count);
+  GuardedArray overSeries(count);
   overSeries.copyFrom(series);
   quillane_hp_trend_one_sided_weighted(block.data(), n, overSeries.data(), weights.data(),
                                        overSeries.data());
   require(overSeries.sameBits(trend), "in place over the series differs");
-  FuzzArray overWeights(count);
+  GuardedArray overWeights(count);
   overWeights.copyFrom(weights);
   quillane_hp_trend_one_sided_weighted(block.data(), n, series.data(), overWeights.data(),
                                        overWeights.data());

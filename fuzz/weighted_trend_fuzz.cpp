@@ -19,17 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t n = input.integer(-2, 256);
   const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
 
-  FuzzArray block(7);
+  GuardedArray block(7);
   if (prepared) {
     prepareHPFDLL(period, block.data());
   } else {
-    block.fillFrom(input);
+    fillFrom(block, input);
   }
-  FuzzArray series(count);
-  series.fillFrom(input);
-  FuzzArray weights(count);
+  GuardedArray series(count);
+  fillFrom(series, input);
+  GuardedArray weights(count);
   fillWeights(weights, input);
-  FuzzArray trend(count);
+  GuardedArray trend(count);
   const auto blockBefore = block.snapshot();
   const auto seriesBefore = series.snapshot();
   const auto weightsBefore = weights.snapshot();
@@ -46,30 +46,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "quillane_hp_trend_weighted wrote what it must not");
   if (status != QUILLANE_OK) return 0;
 
-  FuzzArray filled(count);
+  GuardedArray filled(count);
   filled.copyFrom(series);
   bool unit = true;
   for (std::size_t i = 0; i < count; ++i) {
     if (weights[i] == 0.0) filled[i] = 1234.5;
     unit = unit && weights[i] == 1.0;
   }
-  FuzzArray again(count);
+  GuardedArray again(count);
   quillane_hp_trend_weighted(block.data(), n, filled.data(), weights.data(), again.data());
   require(again.sameBits(trend), "a weight-0 value reached quillane_hp_trend_weighted's result");
 
-  FuzzArray overSeries(count);
+  GuardedArray overSeries(count);
   overSeries.copyFrom(series);
   quillane_hp_trend_weighted(block.data(), n, overSeries.data(), weights.data(),
                              overSeries.data());
   require(overSeries.sameBits(trend), "quillane_hp_trend_weighted over its series differs");
-  FuzzArray overWeights(count);
+  GuardedArray overWeights(count);
   overWeights.copyFrom(weights);
   quillane_hp_trend_weighted(block.data(), n, series.data(), overWeights.data(),
                              overWeights.data());
   require(overWeights.sameBits(trend), "quillane_hp_trend_weighted over its weights differs");
 
   if (unit && prepared) {
-    FuzzArray direct(count);
+    GuardedArray direct(count);
     HPFDLLnoLambda(0, n, 0, block.data(), series.data(), direct.data());
     require(direct.sameValues(trend), "unit weights differ from HPFDLLnoLambda");
   }

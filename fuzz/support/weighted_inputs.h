@@ -13,7 +13,7 @@
 namespace quillane::fuzz {
 
 // Mostly weights in the contract (0, 1, or a small positive value), sometimes any double.
-inline void fillWeights(FuzzArray& weights, FuzzInput& input) {
+inline void fillWeights(GuardedArray& weights, FuzzInput& input) {
   const bool anyDouble = (input.byte() & 7) == 0;
   for (std::size_t i = 0; i < weights.size(); ++i) {
     if (anyDouble) {
@@ -27,7 +27,7 @@ inline void fillWeights(FuzzArray& weights, FuzzInput& input) {
 
 // QUILLANE_ERROR_ARGUMENT for a weight that is negative, infinite or NaN, then
 // QUILLANE_ERROR_TOO_FEW_WEIGHTS for fewer than two positive ones, else QUILLANE_OK.
-inline int weightContract(FuzzArray& weights) {
+inline int weightContract(GuardedArray& weights) {
   std::size_t positive = 0;
   for (std::size_t i = 0; i < weights.size(); ++i) {
     const double w = weights[i];

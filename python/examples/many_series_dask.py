@@ -11,7 +11,7 @@ Install the package first (from the source tree; see docs/python.md):
     /usr/bin/python3 python/examples/many_series_dask.py
 
 Without --scheduler it starts a local cluster of worker processes, which import quillane from
-wherever this process does (an installation, or PYTHONPATH=build/python/python for the build
+wherever this process does (an installation, or PYTHONPATH=build/default/python for the build
 tree). On a real cluster, pass the scheduler's address (--scheduler tcp://host:8786) and install
 the same wheel on every worker's machine: build it once with
 `python3 -m build --no-isolation --wheel` and `pip install dist/quillane-*.whl` there (the wheel

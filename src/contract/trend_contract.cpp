@@ -1,6 +1,7 @@
 #include "contract/trend_contract.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "quillane.h"
 
