@@ -53,8 +53,17 @@ def smoothing_block(function, period, lamb):
     return block
 
 
-def _present_counts(data, absent, minimum=2):
-    """Raises unless every series has `minimum` values present."""
+def _require_bridgeable(block):
+    """With lambda 0 the trend is the series itself, undetermined where a value is missing."""
+    if block[0] == 0.0:
+        raise ValueError("lamb=0 cannot bridge missing values: the trend is then the series "
+                         "itself, undetermined where a value is missing")
+
+
+def _present_counts(data, absent, block, minimum=2):
+    """Raises unless the smoothing can bridge gaps and every series has `minimum` values
+    present."""
+    _require_bridgeable(block)
     present = (~absent).sum(axis=-1)
     short = np.flatnonzero(np.atleast_1d(present) < minimum)
     if short.size:
@@ -70,7 +79,7 @@ def _panel_trend(block, data, absent, workers):
     trend = _quillane.hp_trend_many(block, data.values, workers)
     if absent is None:
         return trend
-    _present_counts(data, absent)
+    _present_counts(data, absent, block)
     if not data.is_panel:
         return _quillane.hp_trend_weighted(block, data.values, (~absent).astype(np.float64),
                                            workers)
@@ -164,7 +173,7 @@ def hp_trend_one_sided(x, period=None, *, lamb=None, nan_policy="propagate", axi
     if absent is None:
         trend = _quillane.hp_trend_one_sided(block, values, worker_count(workers))
     else:
-        _present_counts(data, absent)
+        _present_counts(data, absent, block)
         trend = _quillane.hp_trend_one_sided_weighted(
             block, values, np.ascontiguousarray((~absent).astype(np.float64)),
             worker_count(workers))
@@ -221,6 +230,7 @@ def hp_trend_rolling(x, period=None, window=None, *, lamb=None, nan_policy="prop
     last = _quillane.hp_trend_rolling(block, np.ascontiguousarray(data.values), width,
                                       worker_count(workers))
     if absent is not None:
+        _require_bridgeable(block)
         # Windows that hold a gap: each solved on its own with weights, its last value kept.
         values, gaps, ends = (data.values, absent, last) if data.is_panel else (
             data.values[np.newaxis, :], absent[np.newaxis, :], last[np.newaxis, :])
@@ -261,6 +271,7 @@ def hp_trend_windows(x, period=None, window=None, *, lamb=None, nan_policy="prop
     absent = apply_policy(data, nan_policy)
     trends = _quillane.hp_trend_windows(block, data.values, width)
     if absent is not None:
+        _require_bridgeable(block)
         gapped = np.convolve(absent, np.ones(width, dtype=int), "valid") > 0
         for first in np.flatnonzero(gapped):
             span = slice(first, first + width)

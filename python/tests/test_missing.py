@@ -92,9 +92,21 @@ def test_a_window_with_fewer_than_two_values_present_is_nan():
     assert np.isnan(rolling[:5]).all() and np.isfinite(rolling[5:]).all()
 
 
-def test_a_series_with_fewer_than_two_values_present_is_refused():
-    with pytest.raises(ValueError, match="x has 1 values present; omitting the missing ones"):
-        quillane.hp_trend([np.nan, 3.0, np.nan], 6, nan_policy="omit")
+@pytest.mark.parametrize("call, message", [
+    (lambda: quillane.hp_trend([np.nan, 3.0, np.nan], 6, nan_policy="omit"),
+     "x has 1 values present; omitting the missing ones"),
+    (lambda: quillane.hp_trend(WITH_GAPS, lamb=0, nan_policy="omit"),
+     "lamb=0 cannot bridge missing values"),
+    (lambda: quillane.hp_trend_one_sided(WITH_GAPS, lamb=0, nan_policy="omit"),
+     "lamb=0 cannot bridge missing values"),
+    (lambda: quillane.hp_trend_rolling(WITH_GAPS, window=5, lamb=0, nan_policy="omit"),
+     "lamb=0 cannot bridge missing values"),
+    (lambda: quillane.hp_trend_windows(WITH_GAPS, window=5, lamb=0, nan_policy="omit"),
+     "lamb=0 cannot bridge missing values"),
+])
+def test_gaps_that_cannot_be_bridged_are_refused(call, message):
+    with pytest.raises(ValueError, match=message):
+        call()
 
 
 def test_sigma_over_the_pairs_present():
