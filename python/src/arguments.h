@@ -30,6 +30,7 @@ std::int64_t lengthOf(const char* name, const Series& series);
 // Each raises ValueError for a refused request, and otherwise issues the request's warnings
 // (a filter that turns them into errors raises before the library is called).
 void enforcePeriod(std::int64_t period);
+void enforceWeight(double lambda);
 void enforce(const contract::TrendRequest& request);
 void enforce(const contract::HarmonicRequest& request);
 void enforce(const contract::BandsRequest& request);

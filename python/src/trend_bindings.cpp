@@ -9,7 +9,6 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -143,10 +142,7 @@ py::array_t<double> hpBlock(std::optional<std::int64_t> period, std::optional<do
     enforcePeriod(*period);
     raiseForStatus(quillane_hp_block_from_period(static_cast<std::int32_t>(*period), slots));
   } else {
-    if (!(std::isfinite(*lambda) && *lambda >= 0.0)) {
-      throw py::value_error("lamb must be finite and at least 0, got " +
-                            std::string(py::str(py::float_(*lambda))));
-    }
+    enforceWeight(*lambda);
     raiseForStatus(quillane_hp_block_from_lambda(*lambda, slots));
   }
   return block;

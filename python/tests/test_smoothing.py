@@ -50,9 +50,9 @@ def test_every_trend_function_takes_exactly_one_of_period_and_lamb(call, argumen
 
 
 @pytest.mark.parametrize("weight, exception, message", [
-    (-1.0, ValueError, "lamb must be finite and at least 0, got -1.0"),
-    (np.inf, ValueError, "lamb must be finite and at least 0, got inf"),
-    (np.nan, ValueError, "lamb must be finite and at least 0, got nan"),
+    (-1.0, ValueError, "lamb must be a finite number, 0 or more, got -1.0"),
+    (np.inf, ValueError, "lamb must be a finite number, 0 or more, got inf"),
+    (np.nan, ValueError, "lamb must be a finite number, 0 or more, got nan"),
     ("1600", TypeError, "lamb must be a real number"),
 ])
 def test_lamb_outside_the_contract(weight, exception, message):
