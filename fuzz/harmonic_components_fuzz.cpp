@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t layout = input.integer(0, 4);  // 0 plain, 1-3 a NULL array, 4 overlap
   const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
 
-  FuzzArray series(2 * count + 1);
-  series.fillFrom(input);
-  FuzzArray model(count);
-  model.fillFrom(input);
+  GuardedArray series(2 * count + 1);
+  fillFrom(series, input);
+  GuardedArray model(count);
+  fillFrom(model, input);
   const std::size_t recordCount = harmonics > 0 ? static_cast<std::size_t>(harmonics) : 0;
   std::vector<quillane_harmonic_component> records(recordCount + 1);
   std::memset(records.data(), 0x5A, records.size() * sizeof(quillane_harmonic_component));
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "pass count out of range");
     require(r.restarted == 0 || r.restartPasses >= 1, "restarted without a restart pass");
   }
-  FuzzArray expected(count);
+  GuardedArray expected(count);
   calculateQuillaneDll(n, harmonics, tolerance, series.data(), expected.data());
   for (std::size_t i = 0; i < count; ++i) {
     require(bitsOf(expected[i]) == bitsOf(model[i]), "not the model of calculateQuillaneDll");

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "quillane_toolkit.h"
-#include "support/guard_fixture.h"
+#include "guard_fixture.h"
 
 namespace quillane::hardening {
 namespace {
