@@ -354,6 +354,18 @@ int main(int argc, char** argv) {
                 untriggeredChecked / untriggeredDefined);
     quantiles(restartPasses, "restart passes");
     quantiles(passEquivalents, "extra, in passes");
+    const auto longRestarts = std::count_if(restartPasses.begin(), restartPasses.end(),
+                                            [](double p) { return p > 100.0; });
+    std::printf("  restarts of more than 100 passes: %ld\n", static_cast<long>(longRestarts));
+    if (r == 1 && std::getenv("STUDY_DETAIL") != nullptr) {
+      for (std::size_t i = 0; i < caseCount; ++i) {
+        if (outcomes[i][1].restartPasses > 100) {
+          std::printf("  long restart: family %d N %zu passes %d restart %d found %d/%d\n",
+                      cases[i].family, cases[i].series.size(), outcomes[i][1].passes,
+                      outcomes[i][1].restartPasses, outcomes[i][0].found, outcomes[i][1].found);
+        }
+      }
+    }
   }
 
   sunspots(argc > 1 ? argv[1] : "data/sunspots.csv");
