@@ -16,13 +16,18 @@ option(QUILLANE_PYTHON_BUNDLE_LIBRARIES
 
 # The interpreter's own layout under a prefix (lib/python3.X/site-packages); Debian's and
 # other distributions' system directories differ, so the place is a cache entry to override.
+set(quillane_site_query
+    "import os, sysconfig"
+    "root = {'platbase': '/', 'base': '/'}"
+    "print(os.path.relpath(sysconfig.get_path('platlib', 'posix_prefix', vars=root), '/'))")
+list(JOIN quillane_site_query "; " quillane_site_query)
 execute_process(
-  COMMAND "${Python_EXECUTABLE}" -c
-          "import os, sysconfig; print(os.path.relpath(sysconfig.get_path('platlib', 'posix_prefix', vars={'platbase': '/', 'base': '/'}), '/'))"
+  COMMAND "${Python_EXECUTABLE}" -c "${quillane_site_query}"
   OUTPUT_VARIABLE quillane_python_site OUTPUT_STRIP_TRAILING_WHITESPACE
   RESULT_VARIABLE quillane_python_site_status)
 if(NOT quillane_python_site_status EQUAL 0 OR quillane_python_site STREQUAL "")
-  set(quillane_python_site "${CMAKE_INSTALL_LIBDIR}/python${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}/site-packages")
+  set(quillane_python_site
+      "${CMAKE_INSTALL_LIBDIR}/python${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}/site-packages")
 endif()
 set(QUILLANE_PYTHON_INSTALL_DIR "${quillane_python_site}" CACHE STRING
     "Directory (relative to the prefix, or absolute) into which the Python package is installed")
@@ -39,10 +44,10 @@ endif()
 if(QUILLANE_PYTHON_BUNDLE_LIBRARIES)
   set(quillane_python_run_path "$ORIGIN")
   foreach(library IN LISTS quillane_python_libraries)
-    install(FILES "$<TARGET_FILE:${library}>"
-            DESTINATION "${quillane_python_destination}"
-            RENAME "${CMAKE_SHARED_LIBRARY_PREFIX}${library}${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR}"
-            COMPONENT Python)
+    set(soname
+        "${CMAKE_SHARED_LIBRARY_PREFIX}${library}${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR}")
+    install(FILES "$<TARGET_FILE:${library}>" DESTINATION "${quillane_python_destination}"
+            RENAME "${soname}" COMPONENT Python)
   endforeach()
 else()
   # The library directory as seen from the package directory, both under one prefix.

@@ -35,8 +35,8 @@ setuptools_trees
     "$scratch/venv/bin/python" -B -m pytest -q -rs -p no:cacheprovider "$source_root/python/tests"
 )
 
-"$python" -m build --no-isolation --wheel --outdir "$scratch/dist" "$source_root" > "$scratch/build.log" \
-  || { cat "$scratch/build.log"; exit 1; }
+"$python" -m build --no-isolation --wheel --outdir "$scratch/dist" "$source_root" \
+  > "$scratch/build.log" || { cat "$scratch/build.log"; exit 1; }
 setuptools_trees
 (
   cd "$scratch"

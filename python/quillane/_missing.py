@@ -48,7 +48,8 @@ def require_present(data, begin=0, end=None):
         shown = "missing"
     else:
         value = data.values[point]
-        shown = "not finite (" + ("nan" if np.isnan(value) else "inf" if value > 0 else "-inf") + ")"
+        name = "nan" if np.isnan(value) else "inf" if value > 0 else "-inf"
+        shown = f"not finite ({name})"
     raise ValueError(f"{position} is {shown}; nan_policy='raise' accepts finite values only")
 
 

@@ -9,7 +9,8 @@ import quillane
 LONG = np.zeros(1_000_000)
 
 REFUSED = [
-    (lambda: quillane.harmonic_model(np.arange(10.0), 6), "a series of 10 values carries at most 5"),
+    (lambda: quillane.harmonic_model(np.arange(10.0), 6),
+     "a series of 10 values carries at most 5"),
     (lambda: quillane.harmonic_model(LONG, 1000), "may take up to .* value passes"),
     (lambda: quillane.hp_trend_rolling(LONG, 40, 500_000), "windows of 500000 values"),
     (lambda: quillane.hp_trend_windows(LONG, 40, 500_000), "windows of 500000 values"),

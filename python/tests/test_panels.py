@@ -50,7 +50,8 @@ def test_workers_outside_the_contract(workers, exception, message):
         quillane.hp_trend(PANEL, 40, workers=workers)
 
 
-@pytest.mark.parametrize("axis, message", [(2, "axis must be 0 or 1"), ("0", "axis must be an integer")])
+@pytest.mark.parametrize("axis, message", [(2, "axis must be 0 or 1"),
+                                           ("0", "axis must be an integer")])
 def test_axis_outside_the_contract(axis, message):
     with pytest.raises((ValueError, TypeError), match=message):
         quillane.hp_trend(PANEL, 40, axis=axis)

@@ -31,9 +31,11 @@ def test_lamb_zero_leaves_the_series_as_it_is():
     assert_same_bits(quillane.hp_trend(X, lamb=0), X)
 
 
-CALLS = [quillane.hp_trend, lambda x, *a, **k: quillane.hp_filter(x, *a, **k)[1],
+CALLS = [quillane.hp_trend,
+         lambda x, *a, **k: quillane.hp_filter(x, *a, **k)[1],
          lambda x, *a, **k: quillane.hp_trend_rolling(x, *a, window=20, **k),
-         quillane.hp_trend_one_sided, lambda x, *a, **k: quillane.hp_trend_windows(x, *a, window=20, **k)]
+         quillane.hp_trend_one_sided,
+         lambda x, *a, **k: quillane.hp_trend_windows(x, *a, window=20, **k)]
 
 
 @pytest.mark.parametrize("call", CALLS)
