@@ -4,6 +4,9 @@
 // path), so the split changes which thread computes a series, never how: every result is the
 // same to the bit for any number of workers.
 //
+// A thread is worth starting only for at least valuesPerThread values of work (below that its
+// start costs more than it saves), so small panels run on fewer threads than asked for.
+//
 // The first status other than QUILLANE_OK (in range order) is returned; a worker thread that
 // cannot be started leaves its range to the calling thread.
 #ifndef QUILLANE_PYTHON_PARALLEL_SERIES_H
@@ -19,10 +22,15 @@
 
 namespace quillane::python {
 
+constexpr std::int64_t valuesPerThread = std::int64_t{1} << 17;
+
 template <class Work>
-int forEachSeriesRange(std::int64_t count, int workers, std::int64_t grain, Work&& work) {
+int forEachSeriesRange(std::int64_t count, std::int64_t valuesPerSeries, int workers,
+                       std::int64_t grain, Work&& work) {
   const std::int64_t groups = (count + grain - 1) / grain;
-  const std::int64_t ranges = std::max<std::int64_t>(1, std::min<std::int64_t>(workers, groups));
+  const std::int64_t worthwhile = count * valuesPerSeries / valuesPerThread;
+  const std::int64_t ranges =
+      std::max<std::int64_t>(1, std::min({std::int64_t{workers}, groups, worthwhile}));
   const std::int64_t groupsPerRange = (groups + ranges - 1) / std::max<std::int64_t>(1, ranges);
   std::vector<std::int64_t> bounds;
   for (std::int64_t r = 0; r <= ranges; ++r) {

@@ -110,13 +110,16 @@ int checkedWorkers(std::int64_t workers) {
   return static_cast<int>(std::clamp<std::int64_t>(workers, 1, 4096));
 }
 
-// Runs `perSeries(k)` for every series k, `workers` threads at a time, without the lock.
+// Runs `perSeries(k)` for every series k, `workers` threads at a time, without the lock;
+// `workPerValue`: the operations per value, which decide how many threads are worth starting.
 template <class PerSeries>
-void eachSeries(std::int32_t count, int workers, PerSeries&& perSeries) {
+void eachSeries(const PanelShape& shape, int workers, PerSeries&& perSeries,
+                std::int64_t workPerValue = 1) {
   int status = QUILLANE_OK;
   {
     py::gil_scoped_release released;
-    status = forEachSeriesRange(count, workers, 1, [&](std::int64_t begin, std::int64_t end) {
+    status = forEachSeriesRange(shape.series, shape.values * workPerValue, workers, 1,
+                                [&](std::int64_t begin, std::int64_t end) {
       for (std::int64_t k = begin; k < end; ++k) {
         const int result = perSeries(k);
         if (result != QUILLANE_OK) {
@@ -169,7 +172,7 @@ py::array_t<double> hpTrendMany(const Block& block, const Panel& panel, std::int
   int status = QUILLANE_OK;
   {
     py::gil_scoped_release released;
-    status = forEachSeriesRange(shape.series, threads, laneGroup,
+    status = forEachSeriesRange(shape.series, shape.values, threads, laneGroup,
                                 [&](std::int64_t begin, std::int64_t end) {
       return quillane_hp_trend_many(coefficients, shape.values,
                                     static_cast<std::int32_t>(end - begin),
@@ -203,7 +206,7 @@ py::array_t<double> weightedPerSeries(const Block& block, const Panel& panel,
   const double* w = weights.data();
   double* out = trend.mutable_data();
   const std::ptrdiff_t n = shape.values;
-  eachSeries(shape.series, checkedWorkers(workers), [&](std::int64_t k) {
+  eachSeries(shape, checkedWorkers(workers), [&](std::int64_t k) {
     return weighted(coefficients, shape.values, in + k * n, w + k * n, out + k * n);
   });
   return trend;
@@ -230,7 +233,7 @@ py::array_t<double> hpTrendOneSided(const Block& block, const Panel& panel,
   const double* in = panel.data();
   double* out = trend.mutable_data();
   const std::ptrdiff_t n = shape.values;
-  eachSeries(shape.series, checkedWorkers(workers), [&](std::int64_t k) {
+  eachSeries(shape, checkedWorkers(workers), [&](std::int64_t k) {
     return quillane_hp_trend_one_sided(coefficients, shape.values, in + k * n, out + k * n);
   });
   return trend;
@@ -246,9 +249,9 @@ py::array_t<double> hpTrendRolling(const Block& block, const Panel& panel, std::
   const double* in = panel.data();
   double* out = last.mutable_data();
   const std::ptrdiff_t n = shape.values;
-  eachSeries(shape.series, checkedWorkers(workers), [&](std::int64_t k) {
+  eachSeries(shape, checkedWorkers(workers), [&](std::int64_t k) {
     return quillane_hp_trend_rolling(coefficients, shape.values, width, in + k * n, out + k * n);
-  });
+  }, width);
   return last;
 }
 

@@ -10,6 +10,8 @@ from support import assert_same_bits, random_walk
 # 19 series: not a whole number of SIMD lane groups, so the last group is partial.
 N, K = 300, 19
 PANEL = np.column_stack([random_walk(N, seed=k) for k in range(K)])  # (N, K), series in columns
+# Enough values (about 1.2 million) for every worker count below to start its threads.
+LARGE = np.column_stack([random_walk(16384, seed=k) for k in range(75)])
 
 FUNCTIONS = {
     "trend": lambda x, **k: quillane.hp_trend(x, 40, **k),
@@ -34,8 +36,10 @@ def test_each_series_of_an_array_is_the_function_of_that_series(function, layout
 
 @pytest.mark.parametrize("workers", [None, 1, 2, 3, 7, -1, -2])
 def test_the_number_of_workers_never_changes_a_bit(workers):
-    one = quillane.hp_trend(PANEL, lamb=1600)
-    assert_same_bits(quillane.hp_trend(PANEL, lamb=1600, workers=workers), one)
+    one = quillane.hp_trend(LARGE, lamb=1600)
+    assert_same_bits(quillane.hp_trend(LARGE, lamb=1600, workers=workers), one)
+    assert_same_bits(quillane.hp_trend_one_sided(LARGE, 40, workers=workers),
+                     quillane.hp_trend_one_sided(LARGE, 40))
     assert_same_bits(quillane.hp_trend_rolling(PANEL, 40, 60, workers=workers),
                      quillane.hp_trend_rolling(PANEL, 40, 60))
 
