@@ -156,9 +156,11 @@ inline void storeLaneRow(const LaneSeries<double>& trend, double* values, int u,
 // come back from the buffer, whose two rows before row 0 and one row after row n-1 hold the
 // zeros the sweeps start from. Every series value is read (gathered, or moved into the buffer)
 // before the first trend value is written.
+struct KernelUnit {};
+
 template <LaneLayout seriesLayout, LaneLayout trendLayout>
-void solveLanesIn(const RowFactor* factors, std::int32_t n, LaneSeries<const double> series,
-                  double* buffer, LaneSeries<double> trend) {
+void solveLanesIn(const double* coefficientBlock, RowFactor* factors, std::int32_t n,
+                  LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
   double* rows = buffer + 2 * groupLanes;
   for (int l = 0; l < 2 * groupLanes; ++l) buffer[l] = 0.0;
   for (int l = 0; l < groupLanes; ++l) rows[static_cast<std::ptrdiff_t>(n) * groupLanes + l] = 0.0;
@@ -167,8 +169,7 @@ void solveLanesIn(const RowFactor* factors, std::int32_t n, LaneSeries<const dou
   Vector w1[vectorsInFlight];
 #pragma GCC unroll 16
   for (int u = 0; u < vectorsInFlight; ++u) w1[u] = Vector{};
-  for (std::int32_t j = 0; j < n; ++j) {
-    const RowFactor r = factors[j];
+  const auto forwardRow = [&](std::int32_t j, const RowFactor& r) {
     const double* values = series.values + j * series.valueStride;
     double* row = rows + static_cast<std::ptrdiff_t>(j) * groupLanes;
     if constexpr (seriesLayout == LaneLayout::valueRuns) {
@@ -185,6 +186,16 @@ void solveLanesIn(const RowFactor* factors, std::int32_t n, LaneSeries<const dou
                            r.z);
       storeVector(row + u * vectorDoubles, w1[u]);
     }
+  };
+  if (coefficientBlock != nullptr) {
+    // The factorisation's own chain runs beside the lanes' chains, row by row.
+    BasicFactorSweep<KernelUnit> sweep;
+    forEachAssembledRow(coefficientBlock, n, [&](std::int32_t j, double d, double e, double f) {
+      factors[j] = sweep.row(d, e, f);
+      forwardRow(j, factors[j]);
+    });
+  } else {
+    for (std::int32_t j = 0; j < n; ++j) forwardRow(j, factors[j]);
   }
   double* last = trend.values + (n - 1) * trend.valueStride;
 #pragma GCC unroll 16
@@ -211,28 +222,33 @@ void solveLanesIn(const RowFactor* factors, std::int32_t n, LaneSeries<const dou
 }
 
 template <LaneLayout seriesLayout>
-void solveLanesFrom(const RowFactor* factors, std::int32_t n, LaneSeries<const double> series,
-                    double* buffer, LaneSeries<double> trend) {
+void solveLanesFrom(const double* coefficientBlock, RowFactor* factors, std::int32_t n,
+                    LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
   switch (trend.layout) {
     case LaneLayout::lanesAdjacent:
-      return solveLanesIn<seriesLayout, LaneLayout::lanesAdjacent>(factors, n, series, buffer,
-                                                                   trend);
+      return solveLanesIn<seriesLayout, LaneLayout::lanesAdjacent>(coefficientBlock, factors, n,
+                                                                   series, buffer, trend);
     case LaneLayout::valueRuns:
-      return solveLanesIn<seriesLayout, LaneLayout::valueRuns>(factors, n, series, buffer, trend);
+      return solveLanesIn<seriesLayout, LaneLayout::valueRuns>(coefficientBlock, factors, n,
+                                                               series, buffer, trend);
     case LaneLayout::strided:
-      return solveLanesIn<seriesLayout, LaneLayout::strided>(factors, n, series, buffer, trend);
+      return solveLanesIn<seriesLayout, LaneLayout::strided>(coefficientBlock, factors, n, series,
+                                                             buffer, trend);
   }
 }
 
-void solveLanes(const RowFactor* factors, std::int32_t n, LaneSeries<const double> series,
-                double* buffer, LaneSeries<double> trend) {
+void solveLanes(const double* coefficientBlock, RowFactor* factors, std::int32_t n,
+                LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
   switch (series.layout) {
     case LaneLayout::lanesAdjacent:
-      return solveLanesFrom<LaneLayout::lanesAdjacent>(factors, n, series, buffer, trend);
+      return solveLanesFrom<LaneLayout::lanesAdjacent>(coefficientBlock, factors, n, series,
+                                                       buffer, trend);
     case LaneLayout::valueRuns:
-      return solveLanesFrom<LaneLayout::valueRuns>(factors, n, series, buffer, trend);
+      return solveLanesFrom<LaneLayout::valueRuns>(coefficientBlock, factors, n, series, buffer,
+                                                   trend);
     case LaneLayout::strided:
-      return solveLanesFrom<LaneLayout::strided>(factors, n, series, buffer, trend);
+      return solveLanesFrom<LaneLayout::strided>(coefficientBlock, factors, n, series, buffer,
+                                                 trend);
   }
 }
 

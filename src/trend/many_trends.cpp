@@ -35,7 +35,6 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
   WorkingStorage<2> storage;
   RowFactor* factors = obtainRowFactors(storage, n);
   double* buffer = storage.obtain(std::int64_t{lanes} * (std::int64_t{n} + 3));
-  factoriseTrend(coefficientBlock, n, factors);
 
   std::ptrdiff_t seriesOffsets[maxKernelLanes], trendOffsets[maxKernelLanes];
   for (std::int32_t first = 0; first < seriesCount; first += lanes) {
@@ -43,7 +42,8 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
                                                  series.valueStride, seriesOffsets);
     const LaneLayout trendLayout = groupOffsets(first, seriesCount, lanes, trend.seriesStride,
                                                 trend.valueStride, trendOffsets);
-    kernel.solveLanes(factors, n,
+    // The first group computes the factorisation that the others use.
+    kernel.solveLanes(first == 0 ? coefficientBlock : nullptr, factors, n,
                       {series.values + first * series.seriesStride, seriesOffsets,
                        series.valueStride, seriesLayout},
                       buffer,
