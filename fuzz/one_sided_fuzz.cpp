@@ -8,6 +8,7 @@
 #include "quillane.h"
 #include "quillane_toolkit.h"
 #include "support/fuzz_array.h"
+#include "support/fuzz_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quillane::fuzz;
@@ -17,12 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t n = input.integer(-2, 200);
   const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
 
-  FuzzArray block(7);
-  if (prepared) {
-    prepareHPFDLL(period, block.data());
-  } else {
-    block.fillFrom(input);
-  }
+  FuzzArray block = fuzzedBlock(input, prepared, period);
   FuzzArray series(count);
   series.fillFrom(input);
   FuzzArray trend(count);

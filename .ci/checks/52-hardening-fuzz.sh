@@ -8,7 +8,9 @@ seconds="${QUILLANE_FUZZ_SECONDS:-50}"
 rm -rf build/fuzz
 cmake --workflow --preset fuzz
 
-targets=(prepareHPFDLL HPFDLL HPFDLLnoLambda calculateQuillaneDll sigmaBands sigma3Bands iRegrV1)
+# Every target the preset built: one per export and one per toolkit function.
+mapfile -t targets < <(find build/fuzz/fuzz -maxdepth 1 -type f -name 'fuzz_*' -printf '%f\n' \
+                       | sed 's/^fuzz_//' | sort)
 declare -A pids
 for target in "${targets[@]}"; do
   mkdir -p "build/fuzz/work/${target}" "build/fuzz/artifacts/${target}"
