@@ -25,7 +25,7 @@ void warn(const std::vector<std::string>& warnings) {
 
 Computed computeTrend(const Series& series, const TrendRequest& request) {
   checkTrend(request, series.values.size());
-  warn(trendWarnings(request));
+  warn(trendWarnings(request, series.values.size()));
   const int count = static_cast<int>(series.values.size());
   if (!request.window) {
     warn(nonFiniteWarnings(series, 0, series.values.size(), "every trend value is NaN"));
@@ -40,7 +40,7 @@ Computed computeTrend(const Series& series, const TrendRequest& request) {
 
 Computed computeHarmonic(const Series& series, const HarmonicRequest& request) {
   checkHarmonic(request, series.values.size());
-  warn(harmonicWarnings(request));
+  warn(harmonicWarnings(request, series.values.size()));
   warn(nonFiniteWarnings(series, 0, series.values.size(), "every model value is NaN"));
   const int count = static_cast<int>(series.values.size());
   Computed model{{"harmonic", harmonicModelOf(series.values, request.harmonics, request.tolerance)},
@@ -55,7 +55,7 @@ Computed computeHarmonic(const Series& series, const HarmonicRequest& request) {
 
 Computed computeRegression(const Series& series, RegressRequest request) {
   checkRegress(request, series.values.size());
-  warn(regressionWarnings(request));
+  warn(regressionWarnings(request, series.values.size()));
   const int span = *request.span;  // settled by checkRegress
   const auto first = static_cast<std::size_t>(request.first);
   const auto points = static_cast<std::size_t>(span) + 1;
