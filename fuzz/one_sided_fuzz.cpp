@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quillane::fuzz;
   FuzzInput input(data, size);
   TrendInputs in(input, 200, false);
-  FuzzArray trend(in.count);
+  GuardedArray trend(in.count);
   const auto blockBefore = in.block.snapshot();
   const auto seriesBefore = in.series.snapshot();
   const auto trendBefore = trend.snapshot();
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status != QUILLANE_OK) return 0;
 
   require(bitsOf(trend[0]) == bitsOf(in.series[0]), "quillane_hp_trend_one_sided: index 0");
-  FuzzArray prefix(in.count);
+  GuardedArray prefix(in.count);
   for (std::int32_t m = 2; m <= in.n; ++m) {
     HPFDLLnoLambda(0, m, 0, in.block.data(), in.series.data(), prefix.data());
     const auto last = static_cast<std::size_t>(m - 1);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "quillane_hp_trend_one_sided differs from the prefix solve");
   }
 
-  FuzzArray shared(in.count);
+  GuardedArray shared(in.count);
   shared.copyFrom(in.series);
   quillane_hp_trend_one_sided(in.block.data(), in.n, shared.data(), shared.data());
   require(shared.sameBits(trend), "quillane_hp_trend_one_sided in place differs");

@@ -16,14 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quillane::fuzz;
   FuzzInput input(data, size);
   TrendInputs in(input, 160, true);
-  FuzzArray trend(in.count);
+  GuardedArray trend(in.count);
   const int status = in.callWeighted(quillane_hp_trend_one_sided_weighted, trend,
                                      "quillane_hp_trend_one_sided_weighted wrote what it must not");
   require(status == in.expectedStatus(1),
           "quillane_hp_trend_one_sided_weighted gave the wrong status");
   if (status != QUILLANE_OK) return 0;
 
-  FuzzArray prefix(in.count);
+  GuardedArray prefix(in.count);
   std::size_t positive = 0;
   for (std::size_t i = 0; i < in.count; ++i) {
     positive += in.weights[i] > 0.0 ? 1 : 0;

@@ -15,20 +15,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quillane::fuzz;
   FuzzInput input(data, size);
   TrendInputs in(input, 256, true);
-  FuzzArray trend(in.count);
+  GuardedArray trend(in.count);
   const int status = in.callWeighted(quillane_hp_trend_weighted, trend,
                                      "quillane_hp_trend_weighted wrote what it must not");
   require(status == in.expectedStatus(2), "quillane_hp_trend_weighted gave the wrong status");
   if (status != QUILLANE_OK) return 0;
 
-  FuzzArray filled(in.count);
+  GuardedArray filled(in.count);
   filled.copyFrom(in.series);
   bool unit = true;
   for (std::size_t i = 0; i < in.count; ++i) {
     if (in.weights[i] == 0.0) filled[i] = 1234.5;
     unit = unit && in.weights[i] == 1.0;
   }
-  FuzzArray again(in.count);
+  GuardedArray again(in.count);
   quillane_hp_trend_weighted(in.block.data(), in.n, filled.data(), in.weights.data(),
                              again.data());
   require(again.sameBits(trend), "a weight-0 value reached quillane_hp_trend_weighted's result");
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "quillane_hp_trend_weighted in place differs");
 
   if (unit && in.prepared) {
-    FuzzArray direct(in.count);
+    GuardedArray direct(in.count);
     HPFDLLnoLambda(0, in.n, 0, in.block.data(), in.series.data(), direct.data());
     require(direct.sameValues(trend), "unit weights differ from HPFDLLnoLambda");
   }

@@ -16,7 +16,7 @@
 namespace quillane::fuzz {
 
 // Mostly weights in the contract (0, 1, or a small positive value), sometimes any double.
-inline void fillWeights(FuzzArray& weights, FuzzInput& input) {
+inline void fillWeights(GuardedArray& weights, FuzzInput& input) {
   const bool anyDouble = (input.byte() & 7) == 0;
   for (std::size_t i = 0; i < weights.size(); ++i) {
     if (anyDouble) {
@@ -30,7 +30,7 @@ inline void fillWeights(FuzzArray& weights, FuzzInput& input) {
 
 // QUILLANE_ERROR_ARGUMENT for a weight that is negative, infinite or NaN, then
 // QUILLANE_ERROR_TOO_FEW_WEIGHTS for fewer than two positive ones, else QUILLANE_OK.
-inline int weightContract(FuzzArray& weights) {
+inline int weightContract(GuardedArray& weights) {
   std::size_t positive = 0;
   for (std::size_t i = 0; i < weights.size(); ++i) {
     const double w = weights[i];
@@ -47,24 +47,29 @@ struct TrendInputs {
   bool prepared;
   std::int32_t n;
   std::size_t count;
-  FuzzArray block{7};
-  FuzzArray series{0};
-  FuzzArray weights{0};
+  GuardedArray block;
+  GuardedArray series;
+  GuardedArray weights;
 
   // n in [-2, longest]; weights only when asked for.
   TrendInputs(FuzzInput& input, std::int32_t longest, bool withWeights)
-      : prepared((input.byte() & 1) != 0) {
+      : prepared((input.byte() & 1) != 0),
+        n(0),
+        count(0),
+        block(7),
+        series(std::size_t{0}),
+        weights(std::size_t{0}) {
     const std::int32_t period = input.anyInteger();
     n = input.integer(-2, longest);
     count = n > 0 ? static_cast<std::size_t>(n) : 0;
     if (prepared) {
       prepareHPFDLL(period, block.data());
     } else {
-      block.fillFrom(input);
+      fillFrom(block, input);
     }
-    series = FuzzArray(count);
-    series.fillFrom(input);
-    weights = FuzzArray(withWeights ? count : 0);
+    series = GuardedArray(count);
+    fillFrom(series, input);
+    weights = GuardedArray(withWeights ? count : 0);
     fillWeights(weights, input);
   }
 
@@ -75,7 +80,7 @@ struct TrendInputs {
 
   // Calls `function` with the arguments into `trend`, and requires the inputs unchanged and
   // nothing written outside trend[0 .. n-1] (nothing at all unless the status is QUILLANE_OK).
-  int callWeighted(WeightedTrendFunction function, FuzzArray& trend, const char* what) {
+  int callWeighted(WeightedTrendFunction function, GuardedArray& trend, const char* what) {
     const auto blockBefore = block.snapshot();
     const auto seriesBefore = series.snapshot();
     const auto weightsBefore = weights.snapshot();
@@ -89,13 +94,13 @@ struct TrendInputs {
   }
 
   // In place over the series, then over the weights: the bits of `trend`.
-  void requireSameInPlace(WeightedTrendFunction function, const FuzzArray& trend,
+  void requireSameInPlace(WeightedTrendFunction function, const GuardedArray& trend,
                           const char* what) {
-    FuzzArray overSeries(count);
+    GuardedArray overSeries(count);
     overSeries.copyFrom(series);
     function(block.data(), n, overSeries.data(), weights.data(), overSeries.data());
     require(overSeries.sameBits(trend), what);
-    FuzzArray overWeights(count);
+    GuardedArray overWeights(count);
     overWeights.copyFrom(weights);
     function(block.data(), n, series.data(), overWeights.data(), overWeights.data());
     require(overWeights.sameBits(trend), what);
