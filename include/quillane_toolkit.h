@@ -216,7 +216,8 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
  * and that one is weights[i], every minimiser passes through series[i] and trend[i] is series[i]
  * (so trend[0] is series[0] when weights[0] > 0, as for quillane_hp_trend_one_sided); where it
  * holds none, or its one positive weight lies before i (the slope is free), trend[i] is NaN.
- * All weights 1 give quillane_hp_trend_one_sided's bits (for the blocks named above).
+ * All weights 1 give quillane_hp_trend_one_sided's bits for valueCount >= 2 (for the blocks
+ * named above; one value with weight 1 is too few weights).
  *   series, weights, trend: valueCount values; valueCount >= 1. trend may be series or weights
  *   itself (each value is read before its trend is written) but must not overlap them
  *   otherwise. The block is read as by quillane_hp_trend_weighted.
