@@ -37,6 +37,9 @@ std::string plural(std::int64_t count, const std::string& noun) {
                          " samples or more");
       }
       throw UsageError("--period " + given + ": the cut-off period must be at most " + bound);
+    case Argument::lambda:
+      throw UsageError("--lamb " + formatShortest(refusal.givenReal) +
+                       ": the smoothing weight must be a finite number, 0 or more");
     case Argument::window:
       if (refusal.rule == Rule::atLeast) {
         throw UsageError("--window " + given + ": a trend needs a window of at least " + bound +
@@ -108,7 +111,8 @@ void checkFactors(const std::vector<double>& factors) {
 }
 
 contract::TrendRequest toContract(const TrendRequest& request, std::size_t count) {
-  contract::TrendRequest asked{static_cast<std::int64_t>(count), request.period, std::nullopt};
+  contract::TrendRequest asked{static_cast<std::int64_t>(count), request.period, std::nullopt,
+                               std::nullopt};
   if (request.window) asked.window = *request.window;
   return asked;
 }

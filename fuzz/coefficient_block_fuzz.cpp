@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t period = input.anyInteger();
   const double reserved = input.real();
 
-  FuzzArray block(7);
+  GuardedArray block(7);
   block[3] = reserved;
   const auto before = block.snapshot();
   const int status = quillane_hp_block_from_lambda(lambda, block.data());
@@ -25,20 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(status == (meaningful ? QUILLANE_OK : QUILLANE_ERROR_ARGUMENT),
           "quillane_hp_block_from_lambda gave the wrong status");
   require(block.unchangedOutside(before, 0, meaningful ? 7 : 0) &&
-              bitsOf(block[3]) == before[FuzzArray::guard + 3],
+              bitsOf(block[3]) == before[GuardedArray::guard + 3],
           "quillane_hp_block_from_lambda wrote outside slots 0, 1, 2, 4, 5, 6");
 
-  FuzzArray prepared(7);
+  GuardedArray prepared(7);
   prepared[3] = reserved;
   prepareHPFDLL(period, prepared.data());
-  FuzzArray fromWeight(7);
+  GuardedArray fromWeight(7);
   fromWeight[3] = reserved;
   if (quillane_hp_block_from_lambda(prepared[0], fromWeight.data()) == QUILLANE_OK) {
     require(fromWeight.sameBits(prepared),
             "the block of prepareHPFDLL's weight differs from prepareHPFDLL's block");
   }
 
-  FuzzArray fromPeriod(7);
+  GuardedArray fromPeriod(7);
   fromPeriod[3] = reserved;
   const auto periodBefore = fromPeriod.snapshot();
   const int periodStatus = quillane_hp_block_from_period(period, fromPeriod.data());

@@ -51,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Layout in(count, n, stride(input, values), stride(input, series));
   const Layout out(count, n, stride(input, values), stride(input, series));
 
-  FuzzArray block = fuzzedBlock(input, prepared, period);
-  FuzzArray source(in.size());
-  source.fillFrom(input);
-  FuzzArray trend(out.size());
+  GuardedArray block = fuzzedBlock(input, prepared, period);
+  GuardedArray source(in.size());
+  fillFrom(source, input);
+  GuardedArray trend(out.size());
   const auto blockBefore = block.snapshot();
   const auto sourceBefore = source.snapshot();
   const auto trendBefore = trend.snapshot();
@@ -89,14 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto after = trend.snapshot();
   for (std::size_t i = 0; i < after.size(); ++i) {
-    const bool guardOrGap = i < FuzzArray::guard || i >= FuzzArray::guard + out.size() ||
-                            !written[i - FuzzArray::guard];
+    const bool guardOrGap = i < GuardedArray::guard || i >= GuardedArray::guard + out.size() ||
+                            !written[i - GuardedArray::guard];
     require(!guardOrGap || after[i] == trendBefore[i],
             "quillane_hp_trend_many wrote outside the trend positions");
   }
 
   // In place: the trend layout holding the series.
-  FuzzArray shared(out.size());
+  GuardedArray shared(out.size());
   for (std::int32_t k = 0; k < count; ++k) {
     for (std::int32_t j = 0; j < n; ++j) shared[out.at(k, j)] = source[in.at(k, j)];
   }

@@ -24,14 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::ptrdiff_t windowStride = input.integer(-2, 64);
   const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
 
-  FuzzArray block = fuzzedBlock(input, prepared, period);
-  FuzzArray series(count);
-  series.fillFrom(input);
+  GuardedArray block = fuzzedBlock(input, prepared, period);
+  GuardedArray series(count);
+  fillFrom(series, input);
   const auto blockBefore = block.snapshot();
   const auto seriesBefore = series.snapshot();
   const bool fits = window >= 2 && window <= n;
 
-  FuzzArray last(count);
+  GuardedArray last(count);
   const auto lastBefore = last.snapshot();
   const int rolling = quillane_hp_trend_rolling(block.data(), n, window, series.data(), last.data());
   require(rolling == (fits ? QUILLANE_OK : QUILLANE_ERROR_ARGUMENT),
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool windowsFit = fits && windowStride >= window;
   const std::size_t extent =
       windowsFit ? static_cast<std::size_t>((windows - 1) * windowStride + window) : 0;
-  FuzzArray trends(extent);
+  GuardedArray trends(extent);
   const auto trendsBefore = trends.snapshot();
   const int all = quillane_hp_trend_windows(block.data(), n, window, series.data(), trends.data(),
                                             windowStride);
@@ -75,13 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto after = trends.snapshot();
     for (std::int32_t k = 0; k + 1 < windows; ++k) {
       for (std::ptrdiff_t gap = window; gap < windowStride; ++gap) {
-        const std::size_t i = FuzzArray::guard + static_cast<std::size_t>(k * windowStride + gap);
+        const std::size_t i = GuardedArray::guard + static_cast<std::size_t>(k * windowStride + gap);
         require(after[i] == trendsBefore[i], "quillane_hp_trend_windows wrote between windows");
       }
     }
   }
 
-  FuzzArray shared(count);
+  GuardedArray shared(count);
   shared.copyFrom(series);
   require(quillane_hp_trend_rolling(block.data(), n, window, shared.data(), shared.data()) ==
               QUILLANE_OK,

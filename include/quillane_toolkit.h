@@ -167,9 +167,9 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows(
  *   The block's six values are used as they stand, as HPFDLLnoLambda uses them. A NaN at
  *   series[k] makes trend[k ..] NaN and leaves trend[0 .. k-1] as they are.
  *   Cost: one forward sweep of the long system, and at each i the prefix's own last two rows
- *   finished from the sweep's state: six divisions and about twenty multiplications and
- *   subtractions per value, O(valueCount) in all (valueCount prefix solves would be
- *   O(valueCount^2)). Working storage: none.
+ *   finished from the sweep's state: six divisions, 16 multiplications and 15 subtractions per
+ *   value, O(valueCount) in all (valueCount prefix solves would be O(valueCount^2)). Working
+ *   storage: none.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided(
     const double *coefficientBlock, int32_t valueCount, const double *series, double *trend);
@@ -200,9 +200,12 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided(
  *   infinite or NaN: QUILLANE_ERROR_ARGUMENT; fewer than two positive weights (the trend is not
  *   determined: a straight line through one value fits it exactly):
  *   QUILLANE_ERROR_TOO_FEW_WEIGHTS. -0 is a weight of 0. With lambda 0 every weight must be
- *   positive for the trend to be finite (a weight-0 row is then a zero pivot).
- *   Cost: one pass over the weights, then the cost of HPFDLL (three divisions per value in the
- *   sweep, one back substitution). Working storage: 3 valueCount doubles.
+ *   positive for the trend to be finite (a weight-0 row is then a zero pivot). The working
+ *   storage is obtained first (QUILLANE_ERROR_NO_MEMORY) and the weights are checked during
+ *   the sweep, before the back substitution writes trend.
+ *   Cost: that of HPFDLL (three divisions per value in the sweep, one back substitution); the
+ *   weights add two additions and a product per row off the sweep's dependency chain. Working
+ *   storage: 3 valueCount doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
     const double *coefficientBlock, int32_t valueCount, const double *series,
@@ -215,14 +218,16 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
  * and that one is weights[i], every minimiser passes through series[i] and trend[i] is series[i]
  * (so trend[0] is series[0] when weights[0] > 0, as for quillane_hp_trend_one_sided); where it
  * holds none, or its one positive weight lies before i (the slope is free), trend[i] is NaN.
- * All weights 1 give quillane_hp_trend_one_sided's bits (for the blocks named above).
+ * All weights 1 give quillane_hp_trend_one_sided's bits for valueCount >= 2 (for the blocks
+ * named above; one value with weight 1 is too few weights).
  *   series, weights, trend: valueCount values; valueCount >= 1. trend may be series or weights
  *   itself (each value is read before its trend is written) but must not overlap them
  *   otherwise. The block is read as by quillane_hp_trend_weighted.
  *   Refusals as quillane_hp_trend_weighted (null pointer, valueCount < 1, a weight out of
  *   range: QUILLANE_ERROR_ARGUMENT; fewer than two positive weights in the whole series:
- *   QUILLANE_ERROR_TOO_FEW_WEIGHTS), nothing written.
- *   Cost: as quillane_hp_trend_one_sided, O(valueCount). Working storage: none.
+ *   QUILLANE_ERROR_TOO_FEW_WEIGHTS), nothing written: the weights are checked in a pass of
+ *   their own before the first write.
+ *   Cost: as quillane_hp_trend_one_sided plus that pass, O(valueCount). Working storage: none.
  *
  * There is no weighted rolling trend: each window's factorisation depends on that window's own
  * weights, so windows share nothing and a weighted rolling trend costs a weighted solve per

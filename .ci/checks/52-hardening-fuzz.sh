@@ -8,9 +8,17 @@ seconds="${QUILLANE_FUZZ_SECONDS:-50}"
 rm -rf build/fuzz
 cmake --workflow --preset fuzz
 
-# Every target the preset built: one per export and one per toolkit function.
-mapfile -t targets < <(find build/fuzz/fuzz -maxdepth 1 -type f -name 'fuzz_*' -printf '%f\n' \
-                       | sed 's/^fuzz_//' | sort)
+# The targets are listed once, in fuzz/CMakeLists.txt: run every fuzz_<export> the build made.
+targets=()
+for path in build/fuzz/fuzz/fuzz_*; do
+  if [ -f "${path}" ] && [ -x "${path}" ]; then
+    targets+=("${path##*/fuzz_}")
+  fi
+done
+if [ "${#targets[@]}" -eq 0 ]; then
+  echo "the fuzz build made no fuzz_* targets" >&2
+  exit 1
+fi
 declare -A pids
 for target in "${targets[@]}"; do
   mkdir -p "build/fuzz/work/${target}" "build/fuzz/artifacts/${target}"

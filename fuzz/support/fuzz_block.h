@@ -10,12 +10,12 @@
 
 namespace quillane::fuzz {
 
-inline FuzzArray fuzzedBlock(FuzzInput& input, bool prepared, std::int32_t period) {
-  FuzzArray block(7);
+inline GuardedArray fuzzedBlock(FuzzInput& input, bool prepared, std::int32_t period) {
+  GuardedArray block(7);
   if (prepared) {
     prepareHPFDLL(period, block.data());
   } else {
-    block.fillFrom(input);
+    fillFrom(block, input);
   }
   return block;
 }

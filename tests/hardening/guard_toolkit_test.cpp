@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "guard_fixture.h"
 #include "quillane_toolkit.h"
-#include "support/guard_fixture.h"
 
 namespace quillane::hardening {
 namespace {

@@ -2,7 +2,7 @@
 // called with its k-th request failing, for k = 1, 2, ... until a call makes all its requests.
 // Every failed call must report QUILLANE_ERROR_NO_MEMORY after exactly k requests, leave every
 // caller array as it was and release every block it had obtained; no exception leaves it. The
-// block functions make no request at all.
+// block functions and the one-sided trends make no request at all.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -59,6 +59,13 @@ const AllocatingCall allocatingCalls[] = {
        return quillane_hp_trend_windows(a.block.data(), 20, 5, a.series.data(), a.output.data(),
                                         6);
      }},
+    // The three bands. The series serves as its own weights: not negative, zero at every
+    // seventeenth value.
+    {"Weighted", 3,
+     [](CallerArrays& a) {
+       return quillane_hp_trend_weighted(a.block.data(), valueCount, a.series.data(),
+                                         a.series.data(), a.output.data());
+     }},
 };
 
 class FailingAllocation : public ::testing::TestWithParam<AllocatingCall> {};
@@ -99,6 +106,43 @@ TEST(NoAllocation, BlocksMakeNoRequest) {
   EXPECT_EQ(quillane_hp_block_from_period(40, block.data()), QUILLANE_OK);
   allocationLedger.disarm();
   EXPECT_EQ(allocationLedger.requests, 0u);
+}
+
+TEST(NoAllocation, OneSidedTrendsAndRefusedCountsMakeNoRequest) {
+  CallerArrays a;
+  allocationLedger.arm(1);
+  EXPECT_EQ(quillane_hp_trend_one_sided(a.block.data(), valueCount, a.series.data(),
+                                        a.output.data()),
+            QUILLANE_OK);
+  EXPECT_EQ(quillane_hp_trend_one_sided_weighted(a.block.data(), valueCount, a.series.data(),
+                                                 a.series.data(), a.output.data()),
+            QUILLANE_OK);
+  EXPECT_EQ(quillane_hp_trend_weighted(a.block.data(), -1, a.series.data(), a.series.data(),
+                                       a.output.data()),
+            QUILLANE_ERROR_ARGUMENT);
+  allocationLedger.disarm();
+  EXPECT_EQ(allocationLedger.requests, 0u);
+}
+
+// The weighted trend checks its weights during the solve: a refusal then leaves the bands it
+// obtained released and writes nothing.
+TEST(WeightedTrendAllocation, RefusedWeightsReleaseTheBands) {
+  for (const double spoiler : {-1.0, 0.0}) {
+    CallerArrays a;
+    GuardedArray weights(valueCount);
+    weights.fill(0.0);
+    weights[7] = 1.0;
+    weights[30] = spoiler;
+    const auto before = a.snapshot();
+    allocationLedger.arm(0);
+    const int status = quillane_hp_trend_weighted(a.block.data(), valueCount, a.series.data(),
+                                                  weights.data(), a.output.data());
+    allocationLedger.disarm();
+    EXPECT_EQ(status, spoiler < 0 ? QUILLANE_ERROR_ARGUMENT : QUILLANE_ERROR_TOO_FEW_WEIGHTS);
+    EXPECT_EQ(allocationLedger.requests, 3u);
+    EXPECT_EQ(allocationLedger.outstanding(), 0u);
+    EXPECT_EQ(a.snapshot(), before);
+  }
 }
 
 }  // namespace
