@@ -8,49 +8,39 @@
 #include "quillane.h"
 #include "quillane_toolkit.h"
 #include "support/fuzz_array.h"
+#include "support/toolkit_trend_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quillane::fuzz;
   FuzzInput input(data, size);
-  const bool prepared = (input.byte() & 1) != 0;
-  const std::int32_t period = input.anyInteger();
-  const std::int32_t n = input.integer(-2, 200);
-  const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
-
-  GuardedArray block(7);
-  if (prepared) {
-    prepareHPFDLL(period, block.data());
-  } else {
-    fillFrom(block, input);
-  }
-  GuardedArray series(count);
-  fillFrom(series, input);
-  GuardedArray trend(count);
-  const auto blockBefore = block.snapshot();
-  const auto seriesBefore = series.snapshot();
+  TrendInputs in(input, 200, false);
+  GuardedArray trend(in.count);
+  const auto blockBefore = in.block.snapshot();
+  const auto seriesBefore = in.series.snapshot();
   const auto trendBefore = trend.snapshot();
 
-  const int status = quillane_hp_trend_one_sided(block.data(), n, series.data(), trend.data());
-  require(status == (n < 1 ? QUILLANE_ERROR_ARGUMENT : QUILLANE_OK),
+  const int status =
+      quillane_hp_trend_one_sided(in.block.data(), in.n, in.series.data(), trend.data());
+  require(status == (in.n < 1 ? QUILLANE_ERROR_ARGUMENT : QUILLANE_OK),
           "quillane_hp_trend_one_sided gave the wrong status");
-  require(block.unchanged(blockBefore) && series.unchanged(seriesBefore),
+  require(in.block.unchanged(blockBefore) && in.series.unchanged(seriesBefore),
           "quillane_hp_trend_one_sided changed an input");
-  require(trend.unchangedOutside(trendBefore, 0, count),
+  require(trend.unchangedOutside(trendBefore, 0, status == QUILLANE_OK ? in.count : 0),
           "quillane_hp_trend_one_sided wrote outside trend[0 .. n-1]");
-  if (n < 1) return 0;
+  if (status != QUILLANE_OK) return 0;
 
-  require(bitsOf(trend[0]) == bitsOf(series[0]), "quillane_hp_trend_one_sided: index 0");
-  GuardedArray prefix(count);
-  for (std::int32_t m = 2; m <= n; ++m) {
-    HPFDLLnoLambda(0, m, 0, block.data(), series.data(), prefix.data());
+  require(bitsOf(trend[0]) == bitsOf(in.series[0]), "quillane_hp_trend_one_sided: index 0");
+  GuardedArray prefix(in.count);
+  for (std::int32_t m = 2; m <= in.n; ++m) {
+    HPFDLLnoLambda(0, m, 0, in.block.data(), in.series.data(), prefix.data());
     const auto last = static_cast<std::size_t>(m - 1);
     require(sameValue(trend[last], prefix[last]),
             "quillane_hp_trend_one_sided differs from the prefix solve");
   }
 
-  GuardedArray shared(count);
-  shared.copyFrom(series);
-  quillane_hp_trend_one_sided(block.data(), n, shared.data(), shared.data());
+  GuardedArray shared(in.count);
+  shared.copyFrom(in.series);
+  quillane_hp_trend_one_sided(in.block.data(), in.n, shared.data(), shared.data());
   require(shared.sameBits(trend), "quillane_hp_trend_one_sided in place differs");
   return 0;
 }

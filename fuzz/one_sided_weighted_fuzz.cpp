@@ -8,72 +8,38 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "quillane.h"
 #include "quillane_toolkit.h"
 #include "support/fuzz_array.h"
-#include "support/weighted_inputs.h"
+#include "support/toolkit_trend_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quillane::fuzz;
   FuzzInput input(data, size);
-  const bool prepared = (input.byte() & 1) != 0;
-  const std::int32_t period = input.anyInteger();
-  const std::int32_t n = input.integer(-2, 160);
-  const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
-
-  GuardedArray block(7);
-  if (prepared) {
-    prepareHPFDLL(period, block.data());
-  } else {
-    fillFrom(block, input);
-  }
-  GuardedArray series(count);
-  fillFrom(series, input);
-  GuardedArray weights(count);
-  fillWeights(weights, input);
-  GuardedArray trend(count);
-  const auto blockBefore = block.snapshot();
-  const auto seriesBefore = series.snapshot();
-  const auto weightsBefore = weights.snapshot();
-  const auto trendBefore = trend.snapshot();
-
-  const int expected = n < 1 ? QUILLANE_ERROR_ARGUMENT : weightContract(weights);
-  const int status = quillane_hp_trend_one_sided_weighted(block.data(), n, series.data(),
-                                                          weights.data(), trend.data());
-  require(status == expected, "quillane_hp_trend_one_sided_weighted gave the wrong status");
-  require(block.unchanged(blockBefore) && series.unchanged(seriesBefore) &&
-              weights.unchanged(weightsBefore),
-          "quillane_hp_trend_one_sided_weighted changed an input");
-  require(trend.unchangedOutside(trendBefore, 0, status == QUILLANE_OK ? count : 0),
-          "quillane_hp_trend_one_sided_weighted wrote what it must not");
+  TrendInputs in(input, 160, true);
+  GuardedArray trend(in.count);
+  const int status = in.callWeighted(quillane_hp_trend_one_sided_weighted, trend,
+                                     "quillane_hp_trend_one_sided_weighted wrote what it must not");
+  require(status == in.expectedStatus(1),
+          "quillane_hp_trend_one_sided_weighted gave the wrong status");
   if (status != QUILLANE_OK) return 0;
 
-  GuardedArray prefix(count);
+  GuardedArray prefix(in.count);
   std::size_t positive = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    positive += weights[i] > 0.0 ? 1 : 0;
+  for (std::size_t i = 0; i < in.count; ++i) {
+    positive += in.weights[i] > 0.0 ? 1 : 0;
     if (positive >= 2) {
-      quillane_hp_trend_weighted(block.data(), static_cast<std::int32_t>(i + 1), series.data(),
-                                 weights.data(), prefix.data());
+      quillane_hp_trend_weighted(in.block.data(), static_cast<std::int32_t>(i + 1),
+                                 in.series.data(), in.weights.data(), prefix.data());
       require(sameValue(trend[i], prefix[i]),
               "quillane_hp_trend_one_sided_weighted differs from the prefix solve");
-    } else if (positive == 1 && weights[i] > 0.0) {
-      require(bitsOf(trend[i]) == bitsOf(series[i]),
+    } else if (positive == 1 && in.weights[i] > 0.0) {
+      require(bitsOf(trend[i]) == bitsOf(in.series[i]),
               "quillane_hp_trend_one_sided_weighted: one positive weight, at the end");
     } else {
       require(std::isnan(trend[i]), "quillane_hp_trend_one_sided_weighted: end not determined");
     }
   }
-
-  GuardedArray overSeries(count);
-  overSeries.copyFrom(series);
-  quillane_hp_trend_one_sided_weighted(block.data(), n, overSeries.data(), weights.data(),
-                                       overSeries.data());
-  require(overSeries.sameBits(trend), "in place over the series differs");
-  GuardedArray overWeights(count);
-  overWeights.copyFrom(weights);
-  quillane_hp_trend_one_sided_weighted(block.data(), n, series.data(), overWeights.data(),
-                                       overWeights.data());
-  require(overWeights.sameBits(trend), "in place over the weights differs");
+  in.requireSameInPlace(quillane_hp_trend_one_sided_weighted, trend,
+                        "quillane_hp_trend_one_sided_weighted in place differs");
   return 0;
 }

@@ -9,68 +9,35 @@
 #include "quillane.h"
 #include "quillane_toolkit.h"
 #include "support/fuzz_array.h"
-#include "support/weighted_inputs.h"
+#include "support/toolkit_trend_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quillane::fuzz;
   FuzzInput input(data, size);
-  const bool prepared = (input.byte() & 1) != 0;
-  const std::int32_t period = input.anyInteger();
-  const std::int32_t n = input.integer(-2, 256);
-  const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
-
-  GuardedArray block(7);
-  if (prepared) {
-    prepareHPFDLL(period, block.data());
-  } else {
-    fillFrom(block, input);
-  }
-  GuardedArray series(count);
-  fillFrom(series, input);
-  GuardedArray weights(count);
-  fillWeights(weights, input);
-  GuardedArray trend(count);
-  const auto blockBefore = block.snapshot();
-  const auto seriesBefore = series.snapshot();
-  const auto weightsBefore = weights.snapshot();
-  const auto trendBefore = trend.snapshot();
-
-  const int expected = n < 2 ? QUILLANE_ERROR_ARGUMENT : weightContract(weights);
-  const int status = quillane_hp_trend_weighted(block.data(), n, series.data(), weights.data(),
-                                                trend.data());
-  require(status == expected, "quillane_hp_trend_weighted gave the wrong status");
-  require(block.unchanged(blockBefore) && series.unchanged(seriesBefore) &&
-              weights.unchanged(weightsBefore),
-          "quillane_hp_trend_weighted changed an input");
-  require(trend.unchangedOutside(trendBefore, 0, status == QUILLANE_OK ? count : 0),
-          "quillane_hp_trend_weighted wrote what it must not");
+  TrendInputs in(input, 256, true);
+  GuardedArray trend(in.count);
+  const int status = in.callWeighted(quillane_hp_trend_weighted, trend,
+                                     "quillane_hp_trend_weighted wrote what it must not");
+  require(status == in.expectedStatus(2), "quillane_hp_trend_weighted gave the wrong status");
   if (status != QUILLANE_OK) return 0;
 
-  GuardedArray filled(count);
-  filled.copyFrom(series);
+  GuardedArray filled(in.count);
+  filled.copyFrom(in.series);
   bool unit = true;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (weights[i] == 0.0) filled[i] = 1234.5;
-    unit = unit && weights[i] == 1.0;
+  for (std::size_t i = 0; i < in.count; ++i) {
+    if (in.weights[i] == 0.0) filled[i] = 1234.5;
+    unit = unit && in.weights[i] == 1.0;
   }
-  GuardedArray again(count);
-  quillane_hp_trend_weighted(block.data(), n, filled.data(), weights.data(), again.data());
+  GuardedArray again(in.count);
+  quillane_hp_trend_weighted(in.block.data(), in.n, filled.data(), in.weights.data(),
+                             again.data());
   require(again.sameBits(trend), "a weight-0 value reached quillane_hp_trend_weighted's result");
+  in.requireSameInPlace(quillane_hp_trend_weighted, trend,
+                        "quillane_hp_trend_weighted in place differs");
 
-  GuardedArray overSeries(count);
-  overSeries.copyFrom(series);
-  quillane_hp_trend_weighted(block.data(), n, overSeries.data(), weights.data(),
-                             overSeries.data());
-  require(overSeries.sameBits(trend), "quillane_hp_trend_weighted over its series differs");
-  GuardedArray overWeights(count);
-  overWeights.copyFrom(weights);
-  quillane_hp_trend_weighted(block.data(), n, series.data(), overWeights.data(),
-                             overWeights.data());
-  require(overWeights.sameBits(trend), "quillane_hp_trend_weighted over its weights differs");
-
-  if (unit && prepared) {
-    GuardedArray direct(count);
-    HPFDLLnoLambda(0, n, 0, block.data(), series.data(), direct.data());
+  if (unit && in.prepared) {
+    GuardedArray direct(in.count);
+    HPFDLLnoLambda(0, in.n, 0, in.block.data(), in.series.data(), direct.data());
     require(direct.sameValues(trend), "unit weights differ from HPFDLLnoLambda");
   }
   return 0;

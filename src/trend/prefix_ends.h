@@ -49,8 +49,11 @@ void sweepPrefixEnds(const double* c, Rows& rows, std::int32_t n, double* trend)
   trend[0] = rows.single(previous);
   ForwardSweep sweep;
   const double edgeCoupling = c[HpfSlot::edgeCoupling];
+  const double innerCoupling = c[HpfSlot::innerCoupling];
   const double lambda = c[HpfSlot::lambda];
-  const auto step = [&](std::int32_t i, int longSlot, double longCoupling) {
+  // One loop, so that the whole step is inlined and the sweep's state stays in registers; the
+  // long row's kind changes only at rows 0 and 1, so its tests are predicted.
+  for (std::int32_t i = 1; i < n; ++i) {
     const auto current = rows.read(i);
     const double previousValue = rows.value(previous);
     const double swept =
@@ -59,17 +62,12 @@ void sweepPrefixEnds(const double* c, Rows& rows, std::int32_t n, double* trend)
                   rows.value(current));
     trend[i] = rows.end(current, swept);
     // Row i-1 of the long system, for the prefixes after this one.
+    const std::int32_t j = i - 1;
+    const int longSlot = j < 2 ? longRowDiagonalSlot(j) : HpfSlot::innerDiagonal;
     double alpha, beta, w;
-    sweep.row(rows.diagonal(longSlot, previous), longCoupling, lambda, previousValue, alpha,
-              beta, w);
+    sweep.row(rows.diagonal(longSlot, previous), j == 0 ? edgeCoupling : innerCoupling, lambda,
+              previousValue, alpha, beta, w);
     previous = current;
-  };
-  for (std::int32_t i = 1; i < n && i < 3; ++i) {
-    step(i, longRowDiagonalSlot(i - 1), longRowCoupling(c, i - 1));
-  }
-  const double innerCoupling = c[HpfSlot::innerCoupling];
-  for (std::int32_t i = 3; i < n; ++i) {
-    step(i, HpfSlot::innerDiagonal, innerCoupling);
   }
 }
 
