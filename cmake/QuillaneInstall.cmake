@@ -2,8 +2,7 @@
 # the public headers, a relocatable CMake package (find_package(Quillane) -> Quillane::quillane
 # and Quillane::quillane_toolkit) with a SameMajorVersion version file, relocatable quillane.pc
 # and quillane-toolkit.pc, the licence (MIT), and the quillane command when it is built. Every
-# version number in
-# these files comes from project(VERSION).
+# version number in these files comes from project(VERSION).
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)

@@ -99,22 +99,24 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_block_from_period(
  * quillane_hp_trend_many: the trends of seriesCount series of valueCount values each, every one
  * bit for bit what HPFDLLnoLambda(0, valueCount, 0, coefficientBlock, s, t) gives for that
  * series s (so HPFDLL(p, ...) for a block of period p), NaN and infinities included.
- *   Value j of series k is read from series[k * seriesStride + j * valueStride] and its trend
- *   written to trend[k * trendSeriesStride + j * trendValueStride]: valueStride 1 and
- *   seriesStride valueCount for series stored one after another (column-major table), seriesStride
- *   1 and valueStride seriesCount for samples stored one after another (row-major table).
- *   valueCount >= 2; seriesCount >= 0 (0 writes nothing). The input strides may be anything,
- *   0 included. The trend positions must be distinct: trendValueStride != 0 and, when
- *   seriesCount > 1, one series steps over another's extent,
- *   |trendSeriesStride| > (valueCount - 1) |trendValueStride|, or one value over a value's
- *   extent across the series, |trendValueStride| > (seriesCount - 1) |trendSeriesStride| > 0. Every
- *   offset must fit a ptrdiff_t. trend may be series with the same strides (smoothing in
- *   place); no other overlap of the two is allowed.
- *   Cost: the factorisation once per call (valueCount rows, three divisions each), then per
- *   value of every series one division, four multiplications and four subtractions, several
- *   series at a time in SIMD lanes.
- *   Working storage: 5 valueCount doubles for the factorisation and at most 16 valueCount for
- *   the series in flight (8 where the processor lacks AVX2).
+ *   series: value j of series k is read from series[k * seriesStride + j * valueStride], for
+ *   k < seriesCount and j < valueCount; nothing else is read, nothing is written. Series stored
+ *   one after another (a row per series in C order): seriesStride valueCount, valueStride 1.
+ *   Series side by side (a column per series in C order): seriesStride 1, valueStride
+ *   seriesCount. Any input strides are accepted, negative or 0 (one series read for all).
+ *   trend: its value j of series k is written to trend[k * trendSeriesStride +
+ *   j * trendValueStride]; nothing else is written, nothing is read. These positions must be
+ *   distinct: trendValueStride != 0 and, when seriesCount > 1, either one series steps over a
+ *   whole series, |trendSeriesStride| > (valueCount - 1) |trendValueStride|, or one value over
+ *   the series, |trendValueStride| > (seriesCount - 1) |trendSeriesStride| > 0.
+ *   trend may be series with the same strides (smoothing in place); no other overlap of the
+ *   two is allowed.
+ *   valueCount >= 2; seriesCount >= 0 (0 succeeds and touches nothing, the arrays may then be
+ *   NULL). Every offset above must fit a ptrdiff_t. Otherwise QUILLANE_ERROR_ARGUMENT.
+ *   Cost: the factorisation once per call (three divisions a row, computed alongside the first
+ *   series), then per value of each series one division, four multiplications and four
+ *   subtractions, 16 series at a time in SIMD lanes.
+ *   Working storage: 5 valueCount + 16 (valueCount + 3) doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
     const double *coefficientBlock, int32_t valueCount, int32_t seriesCount,
@@ -126,13 +128,13 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
  * i >= window - 1, lastValues[i] is the last value of the trend of series[i - window + 1 .. i],
  * bit for bit trend[window - 1] of HPFDLLnoLambda(0, window, i - window + 1, coefficientBlock,
  * series, trend); lastValues[0 .. window - 2] are NaN.
- *   series: valueCount values, read. lastValues: valueCount values, written; it may be series.
- *   2 <= window <= valueCount.
- *   Cost: the factorisation of one window once, then per window one division, two
- *   multiplications and two subtractions per value (no back substitution), several windows at a
- *   time in SIMD lanes: (valueCount - window + 1) window operations in all.
- *   Working storage: 5 window doubles for the factorisation and at most window + 32 for the
- *   last, partial group of windows.
+ *   series: valueCount values, read. lastValues: valueCount values, written, nothing else; it
+ *   may be series (all of a window is read before its value is written).
+ *   2 <= window <= valueCount, otherwise QUILLANE_ERROR_ARGUMENT.
+ *   Cost: the factorisation of one window, then per window and value one division, two
+ *   multiplications and two subtractions (the last value needs no back substitution), 16
+ *   windows at a time in SIMD lanes: (valueCount - window + 1) window values in all.
+ *   Working storage: 6 window + 32 doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
     const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,
@@ -143,30 +145,95 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
  * (0 <= k <= valueCount - window) is series[k .. k + window - 1]; its trend, bit for bit that of
  * HPFDLLnoLambda(0, window, k, coefficientBlock, series, t), is written to
  * trends[k * windowStride + j] for j = 0 .. window - 1. Nothing else of trends is written (the
- * gaps of a windowStride beyond window keep their contents).
+ * gaps of a windowStride beyond window keep their contents), nothing of it is read.
  *   series: valueCount values, read. trends: (valueCount - window) windowStride + window
- *   doubles; it must not overlap series. 2 <= window <= valueCount, windowStride >= window.
- *   Cost: as quillane_hp_trend_many over (valueCount - window + 1) series of window values.
- *   Working storage: 5 window doubles for the factorisation and at most 16 window for the
- *   windows in flight.
+ *   doubles; it must not overlap series. 2 <= window <= valueCount, windowStride >= window,
+ *   every offset fitting a ptrdiff_t; otherwise QUILLANE_ERROR_ARGUMENT.
+ *   Cost: as quillane_hp_trend_many on the (valueCount - window + 1) windows as series.
+ *   Working storage: 5 window + 16 (window + 3) doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows(
     const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,
     double *trends, ptrdiff_t windowStride);
 
 /*
- * quillane_hp_trend_one_sided: for every i >= 1, trend[i] is the last value of the trend of
- * series[0 .. i] (the expanding sample).
+ * quillane_hp_trend_one_sided: the one-sided (expanding-sample) trend, which never revises the
+ * past. For every i >= 1, trend[i] is the last value of the trend of series[0 .. i], bit for bit
+ * trend[i] of HPFDLLnoLambda(0, i + 1, 0, coefficientBlock, series, t). trend[0] is series[0]
+ * itself, to the bit: the trend of one value (it minimises (y0 - x0)^2, and there is no second
+ * difference to penalise).
+ *   series, trend: valueCount values, read and written; valueCount >= 1. trend may be series
+ *   itself (each value is read before its trend is written) but must not overlap it otherwise.
+ *   The block's six values are used as they stand, as HPFDLLnoLambda uses them. A NaN at
+ *   series[k] makes trend[k ..] NaN and leaves trend[0 .. k-1] as they are.
+ *   Cost: one forward sweep of the long system, and at each i the prefix's own last two rows
+ *   finished from the sweep's state: six divisions, 16 multiplications and 15 subtractions per
+ *   value, O(valueCount) in all (valueCount prefix solves would be O(valueCount^2)). Working
+ *   storage: none.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided(
     const double *coefficientBlock, int32_t valueCount, const double *series, double *trend);
 
 /*
- * quillane_hp_trend_weighted: the trend with observation weights w_i >= 0, minimising
- * sum w_i (y_i - x_i)^2 + lambda sum (second difference of x)^2. A value of weight 0 is never
- * read into the arithmetic. Fewer than two positive weights: QUILLANE_ERROR_TOO_FEW_WEIGHTS.
+ * quillane_hp_trend_weighted: the trend with observation weights w_i = weights[i] >= 0, the
+ * x that minimises
+ *     sum w_i (y_i - x_i)^2 + lambda sum (x_{i-1} - 2 x_i + x_{i+1})^2,
+ * that is the solution of (W + lambda K'K) x = W y (W = diag(w), K the second-difference
+ * matrix): the pentadiagonal system of HPFDLL with each row's 1 on the diagonal replaced by its
+ * weight (for valueCount 2 and 3 that system keeps HPFDLL's overlapping edge rows, 5 lambda on
+ * the diagonal where they meet), solved by the same sweep and back substitution with per-row
+ * diagonals. A missing value is weight 0: its series value is never read into the arithmetic,
+ * so a NaN or infinity there does not spread, and the trend bridges the gap (across a gap the
+ * trend is the smoothest curve, a straight line beyond the last or before the first weighted
+ * value).
+ *   The diagonals are formed from slot 0 (lambda) and slot 4 (-4 lambda) in the order
+ *   prepareHPFDLL forms slots 1, 5 and 6, with the weight where it adds 1: lambda + w,
+ *   w + (4 lambda + lambda), lambda + (w + (4 lambda + lambda)); the couplings are slots 2, 4 and
+ *   0 as they stand. So all weights 1 give, bit for bit, the trend of HPFDLLnoLambda (and of
+ *   HPFDLL) for every block of prepareHPFDLL, quillane_hp_block_from_period or
+ *   quillane_hp_block_from_lambda. Slots 1, 5 and 6 are never read: a block filled by hand
+ *   gives its lambda from slot 0 and 4 lambda from slot 4.
+ *   series, weights, trend: valueCount values, read, read and written; valueCount >= 2. Every
+ *   value is read before the first is written, so trend may overlap series or weights in any
+ *   way.
+ *   Refusals (nothing written): a null pointer, valueCount < 2, or a weight that is negative,
+ *   infinite or NaN: QUILLANE_ERROR_ARGUMENT; fewer than two positive weights (the trend is not
+ *   determined: a straight line through one value fits it exactly):
+ *   QUILLANE_ERROR_TOO_FEW_WEIGHTS. -0 is a weight of 0. With lambda 0 every weight must be
+ *   positive for the trend to be finite (a weight-0 row is then a zero pivot). The working
+ *   storage is obtained first (QUILLANE_ERROR_NO_MEMORY) and the weights are checked during
+ *   the sweep, before the back substitution writes trend.
+ *   Cost: that of HPFDLL (three divisions per value in the sweep, one back substitution); the
+ *   weights add two additions and a product per row off the sweep's dependency chain. Working
+ *   storage: 3 valueCount doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
+    const double *coefficientBlock, int32_t valueCount, const double *series,
+    const double *weights, double *trend);
+
+/*
+ * quillane_hp_trend_one_sided_weighted: the one-sided trend with observation weights. trend[i]
+ * is the last value of quillane_hp_trend_weighted on series[0 .. i] and weights[0 .. i], bit
+ * for bit, wherever that prefix holds at least two positive weights. Where it holds exactly one
+ * and that one is weights[i], every minimiser passes through series[i] and trend[i] is series[i]
+ * (so trend[0] is series[0] when weights[0] > 0, as for quillane_hp_trend_one_sided); where it
+ * holds none, or its one positive weight lies before i (the slope is free), trend[i] is NaN.
+ * All weights 1 give quillane_hp_trend_one_sided's bits for valueCount >= 2 (for the blocks
+ * named above; one value with weight 1 is too few weights).
+ *   series, weights, trend: valueCount values; valueCount >= 1. trend may be series or weights
+ *   itself (each value is read before its trend is written) but must not overlap them
+ *   otherwise. The block is read as by quillane_hp_trend_weighted.
+ *   Refusals as quillane_hp_trend_weighted (null pointer, valueCount < 1, a weight out of
+ *   range: QUILLANE_ERROR_ARGUMENT; fewer than two positive weights in the whole series:
+ *   QUILLANE_ERROR_TOO_FEW_WEIGHTS), nothing written: the weights are checked in a pass of
+ *   their own before the first write.
+ *   Cost: as quillane_hp_trend_one_sided plus that pass, O(valueCount). Working storage: none.
+ *
+ * There is no weighted rolling trend: each window's factorisation depends on that window's own
+ * weights, so windows share nothing and a weighted rolling trend costs a weighted solve per
+ * window, which quillane_hp_trend_weighted on each window already gives.
+ */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided_weighted(
     const double *coefficientBlock, int32_t valueCount, const double *series,
     const double *weights, double *trend);
 
