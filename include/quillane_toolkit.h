@@ -17,8 +17,9 @@
  * - A coefficient block is the seven-double block of prepareHPFDLL (slot 0 lambda, 1: 1 + lambda,
  *   2: -2 lambda, 3: reserved and never read, 4: -4 lambda, 5: 1 + 5 lambda, 6: 1 + 6 lambda),
  *   QUILLANE_HP_BLOCK_SIZE doubles (56 bytes). The trend functions use its six values as they
- *   stand, as HPFDLLnoLambda does, and only read it, so one block may be shared by any number of
- *   concurrent calls.
+ *   stand, as HPFDLLnoLambda does (the weighted trends form their diagonals from slots 0 and 4
+ *   instead of reading slots 1, 5 and 6), and only read it, so one block may be shared by any
+ *   number of concurrent calls.
  * - Floating point as in quillane.h: no environment is set or restored, exceptions are expected
  *   masked, and infinities and NaN in the data pass into the results by the IEEE rules.
  * - No state: calls may run at the same time on any threads, provided no array that one call
