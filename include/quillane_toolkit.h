@@ -117,7 +117,7 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_block_from_period(
  *   Cost: the factorisation once per call (three divisions a row, computed alongside the first
  *   series), then per value of each series one division, four multiplications and four
  *   subtractions, 16 series at a time in SIMD lanes.
- *   Working storage: 5 valueCount + 16 (valueCount + 3) doubles.
+ *   Working storage: 8 valueCount + 16 (valueCount + 3) doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
     const double *coefficientBlock, int32_t valueCount, int32_t seriesCount,
@@ -151,7 +151,7 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
  *   doubles; it must not overlap series. 2 <= window <= valueCount, windowStride >= window,
  *   every offset fitting a ptrdiff_t; otherwise QUILLANE_ERROR_ARGUMENT.
  *   Cost: as quillane_hp_trend_many on the (valueCount - window + 1) windows as series.
- *   Working storage: 5 window + 16 (window + 3) doubles.
+ *   Working storage: 8 window + 16 (window + 3) doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows(
     const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,
