@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ struct ModelCase {
   std::int32_t harmonics;
   double tolerance;
 };
+// By name: GoogleTest otherwise prints the bytes of the case, padding included, which memcheck
+// reports as a read of uninitialised memory.
+void PrintTo(const ModelCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<ModelCase> modelCases() {
   std::vector<double> twoTone = cleanCycle(3000);
@@ -179,6 +183,7 @@ struct RefusalCase {
   std::int32_t harmonics;
   bool nullSeries, nullModel, nullRecords, modelOverSeries;
 };
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class Refusal : public ::testing::TestWithParam<RefusalCase> {};
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +119,9 @@ struct Refusal {
   std::string name;
   std::function<int(const double* block, const double* series, double* out)> call;
 };
+// By name: GoogleTest otherwise prints the bytes of the case, which memcheck reports as a read of
+// uninitialised memory (the unused tail of the name's buffer).
+void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
 
 constexpr std::ptrdiff_t huge = std::numeric_limits<std::ptrdiff_t>::max() / 2;
 
