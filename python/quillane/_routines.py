@@ -21,7 +21,7 @@ import numpy as np
 
 from . import _quillane
 from ._arrays import as_integer, is_pandas_series, pandas_frame_type, read_series
-from ._missing import apply_policy, check_policy
+from ._missing import apply_policy, check_policy, missing_count, warn_missing
 
 # Passes the frequency iteration may run for one harmonic.
 _MOST_PASSES = 5001
@@ -96,7 +96,10 @@ def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate", comp
     count = as_integer(harmonics, "harmonics")
     tolerance = float(tolerance)
     _harmonic_cost(len(data.values), count)
-    apply_policy(data, nan_policy)
+    apply_policy(data, nan_policy, spread=(
+        "every model value NaN",
+        "harmonic_model cannot omit them (the model needs every sample of its evenly spaced "
+        "index): fill or drop them first, or pass nan_policy='raise' to refuse them"))
     if not components:
         return data.like(_quillane.harmonic_model(data.values, count, tolerance), "model")
     table_type = pandas_frame_type("harmonic_model(..., components=True)")
@@ -175,6 +178,11 @@ def sigma_bands(x, centre, factors, *, nan_policy="propagate"):
         raise ValueError(f"centre must have the same length as x ({len(data.values)}), "
                          f"got {len(line.values)}")
     absent = None
+    if nan_policy == "propagate":
+        warn_missing(data, missing_count(data)[0] + missing_count(line)[0], [0],
+                     "sigma, and with it every band value, NaN",
+                     "pass nan_policy='omit' to take sigma over the pairs present, or "
+                     "nan_policy='raise' to refuse them", holder="x and centre hold")
     if nan_policy == "omit":
         absent = ~(np.isfinite(data.values) & np.isfinite(line.values))
         if not absent.any():
@@ -215,7 +223,9 @@ def poly_fit(x, degree, first=0, span=None, *, nan_policy="propagate"):
     start = as_integer(first, "first")
     span = None if span is None else as_integer(span, "span")
     fitted = _quillane.poly_fit(data.values, as_integer(degree, "degree"), start, span)
-    if nan_policy == "raise":
-        end = len(data.values) if span is None else start + span + 1
-        apply_policy(data, nan_policy, start, end)
+    end = len(data.values) if span is None else start + span + 1
+    apply_policy(data, nan_policy, start, end, spread=(
+        "every fitted value NaN (these lie in the segment fitted)",
+        "poly_fit cannot omit them (its sums run over every index of the segment): fill them, "
+        "fit a segment without them, or pass nan_policy='raise' to refuse them"))
     return data.like(fitted, "fit")

@@ -7,33 +7,30 @@ annual, 129600 for monthly), exactly one of the two. A DataFrame (its columns) o
 """
 
 import numbers
-import os
-import sys
-import warnings
 
 import numpy as np
 
 from . import _quillane
 from ._arrays import as_integer, read_panel, read_series, worker_count
 from ._missing import apply_policy, check_policy
-from ._warnings import ConditioningWarning
+from ._warnings import ConditioningWarning, warn
 
 # Rolling and per-window trends cost about one nanosecond per value of every window on a
 # current core. Past this many values a call would run for minutes with Ctrl-C unable to stop
 # it (the library runs to completion once called), so it is refused.
 WINDOW_VALUES_LIMIT = 2**37
 
-
-_PACKAGE = os.path.dirname(os.path.abspath(__file__))
-
-
-def _caller_level():
-    """The stack level of the first frame outside the package, for warnings.warn called here."""
-    frame, level = sys._getframe(1), 1
-    while frame is not None and os.path.dirname(
-            os.path.abspath(frame.f_code.co_filename)) == _PACKAGE:
-        frame, level = frame.f_back, level + 1
-    return level
+# What missing values do to each function's result under nan_policy='propagate', and the way
+# out, for quillane.MissingValueWarning.
+_BRIDGE = "pass nan_policy='omit' to bridge them, or nan_policy='raise' to refuse them"
+SPREADS = {
+    "hp_trend": ("every trend value{series} NaN", _BRIDGE),
+    "hp_filter": ("every trend and cycle value{series} NaN", _BRIDGE),
+    "hp_trend_one_sided": ("the trend{series} NaN from the first of them on", _BRIDGE),
+    "hp_trend_rolling": ("the trend{series} NaN at the end of every window that holds one",
+                         _BRIDGE),
+    "hp_trend_windows": ("the trend of every window that holds one NaN", _BRIDGE),
+}
 
 
 def smoothing_block(function, period, lamb):
@@ -49,7 +46,7 @@ def smoothing_block(function, period, lamb):
         lamb = float(lamb)
     block = _quillane.hp_block(period, lamb)
     for text in _quillane.trend_warnings(period, lamb):
-        warnings.warn(text, ConditioningWarning, stacklevel=_caller_level())
+        warn(text, ConditioningWarning)
     return block
 
 
@@ -95,7 +92,7 @@ def _trend_of(function, x, period, lamb, nan_policy, axis, workers):
     check_policy(nan_policy, function)
     data = read_panel(x, "x", axis)
     block = smoothing_block(function, period, lamb)
-    absent = apply_policy(data, nan_policy)
+    absent = apply_policy(data, nan_policy, spread=SPREADS[function])
     return data, _panel_trend(block, data, absent, worker_count(workers))
 
 
@@ -168,7 +165,7 @@ def hp_trend_one_sided(x, period=None, *, lamb=None, nan_policy="propagate", axi
     check_policy(nan_policy, "hp_trend_one_sided")
     data = read_panel(x, "x", axis)
     block = smoothing_block("hp_trend_one_sided", period, lamb)
-    absent = apply_policy(data, nan_policy)
+    absent = apply_policy(data, nan_policy, spread=SPREADS["hp_trend_one_sided"])
     values = np.ascontiguousarray(data.values)
     if absent is None:
         trend = _quillane.hp_trend_one_sided(block, values, worker_count(workers))
@@ -226,7 +223,7 @@ def hp_trend_rolling(x, period=None, window=None, *, lamb=None, nan_policy="prop
     block = smoothing_block("hp_trend_rolling", period, lamb)
     shape = data.values.shape
     width = _window_cost("hp_trend_rolling", shape[0] if data.is_panel else 1, shape[-1], window)
-    absent = apply_policy(data, nan_policy)
+    absent = apply_policy(data, nan_policy, spread=SPREADS["hp_trend_rolling"])
     last = _quillane.hp_trend_rolling(block, np.ascontiguousarray(data.values), width,
                                       worker_count(workers))
     if absent is not None:
@@ -268,7 +265,7 @@ def hp_trend_windows(x, period=None, window=None, *, lamb=None, nan_policy="prop
     data = read_series(x, "x")
     block = smoothing_block("hp_trend_windows", period, lamb)
     width = _window_cost("hp_trend_windows", 1, len(data.values), window)
-    absent = apply_policy(data, nan_policy)
+    absent = apply_policy(data, nan_policy, spread=SPREADS["hp_trend_windows"])
     trends = _quillane.hp_trend_windows(block, data.values, width)
     if absent is not None:
         _require_bridgeable(block)

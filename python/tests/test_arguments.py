@@ -143,7 +143,9 @@ NAN_POLICY = [
 def test_nan_policy(call, message):
     with pytest.raises(ValueError, match=message):
         call("raise")
-    call("propagate")  # the library's own behaviour: NaN spreads, nothing raises
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", quillane.MissingValueWarning)  # see test_missing
+        call("propagate")  # the library's own behaviour: NaN spreads, nothing raises
 
 
 def test_nan_policy_raise_looks_only_at_the_values_read():

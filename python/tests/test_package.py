@@ -10,24 +10,30 @@ import quillane
 import quillane._routines
 import quillane._trend
 
+FUNCTIONS = [n for n in quillane.__all__ if inspect.isfunction(getattr(quillane, n))]
+WARNINGS = [n for n in quillane.__all__ if inspect.isclass(getattr(quillane, n))]
+
 
 def test_every_documented_example_gives_what_it_shows():
     results = [doctest.testmod(module) for module in (quillane._routines, quillane._trend)]
     assert sum(r.failed for r in results) == 0
-    assert sum(r.attempted for r in results) >= len(quillane.__all__)
+    assert sum(r.attempted for r in results) >= len(FUNCTIONS)
 
 
 def test_every_function_documents_its_contract_and_an_example():
-    for name in quillane.__all__:
+    for name in FUNCTIONS:
         documentation = inspect.getdoc(getattr(quillane, name))
         assert "Example:" in documentation and ">>> " in documentation, name
 
 
+def stub_nodes():
+    return ast.parse(Path(quillane.__file__).with_name("__init__.pyi").read_text()).body
+
+
 def stub_signatures():
     """(name, [(parameter, kind, has default)]) for every function in the package's stubs."""
-    stub = Path(quillane.__file__).with_name("__init__.pyi")
     signatures = {}
-    for node in ast.parse(stub.read_text()).body:
+    for node in stub_nodes():
         if isinstance(node, ast.FunctionDef):
             arguments = node.args
             positional = arguments.args
@@ -49,9 +55,13 @@ def runtime_shape(function):
 
 def test_stubs_match_the_functions():
     stubs = stub_signatures()
-    assert set(stubs) == set(quillane.__all__)
+    assert set(stubs) == set(FUNCTIONS)
     for name, overloads in stubs.items():
         for shape in overloads:
             assert shape == runtime_shape(getattr(quillane, name)), name
+    classes = [(node.name, [base.id for base in node.bases]) for node in stub_nodes()
+               if isinstance(node, ast.ClassDef)]
+    assert sorted(classes) == sorted(
+        (name, [getattr(quillane, name).__base__.__name__]) for name in WARNINGS)
     assert Path(quillane.__file__).with_name("py.typed").exists()
     assert quillane.__version__ == os.environ.get("QUILLANE_PROJECT_VERSION", quillane.__version__)
