@@ -17,10 +17,12 @@ call, in every thread and every process.
 nan_policy: 'propagate' (the default), 'raise' or 'omit', as quillane._missing describes.
 """
 
+from collections.abc import Iterable
+
 import numpy as np
 
 from . import _quillane
-from ._arrays import as_integer, is_pandas_series, pandas_frame_type, read_series
+from ._arrays import as_integer, as_real, is_pandas_series, pandas_frame_type, read_series
 from ._missing import apply_policy, check_policy, missing_count, warn_missing
 
 # Passes the frequency iteration may run for one harmonic.
@@ -94,7 +96,7 @@ def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate", comp
                  cannot_omit="the harmonic model needs every sample of its evenly spaced index")
     data = read_series(x, "x")
     count = as_integer(harmonics, "harmonics")
-    tolerance = float(tolerance)
+    tolerance = as_real(tolerance, "tolerance")
     _harmonic_cost(len(data.values), count)
     apply_policy(data, nan_policy, spread=(
         "every model value NaN",
@@ -170,10 +172,10 @@ def sigma_bands(x, centre, factors, *, nan_policy="propagate"):
     check_policy(nan_policy, "sigma_bands")
     data = read_series(x, "x")
     line = read_series(_aligned_centre(x, centre), "centre")
-    try:
-        factor_values = [float(f) for f in factors]
-    except TypeError:
-        raise TypeError("factors must be a sequence of 2 or 3 numbers") from None
+    if isinstance(factors, (str, bytes)) or not isinstance(factors, Iterable):
+        raise TypeError(f"factors must be a sequence of 2 or 3 numbers, got "
+                        f"{type(factors).__name__}")
+    factor_values = [as_real(f, f"factors[{k}]") for k, f in enumerate(factors)]
     if len(line.values) != len(data.values):
         raise ValueError(f"centre must have the same length as x ({len(data.values)}), "
                          f"got {len(line.values)}")

@@ -6,12 +6,10 @@ annual, 129600 for monthly), exactly one of the two. A DataFrame (its columns) o
 (its series along `axis`) is filtered in one call, column by column, on `workers` threads.
 """
 
-import numbers
-
 import numpy as np
 
 from . import _quillane
-from ._arrays import as_integer, read_panel, read_series, worker_count
+from ._arrays import as_integer, as_real, read_panel, read_series, worker_count
 from ._missing import apply_policy, check_policy
 from ._warnings import ConditioningWarning, warn
 
@@ -41,9 +39,7 @@ def smoothing_block(function, period, lamb):
     if period is not None:
         period = as_integer(period, "period")
     else:
-        if not isinstance(lamb, numbers.Real):
-            raise TypeError(f"lamb must be a real number, got {type(lamb).__name__}")
-        lamb = float(lamb)
+        lamb = as_real(lamb, "lamb")
     block = _quillane.hp_block(period, lamb)
     for text in _quillane.trend_warnings(period, lamb):
         warn(text, ConditioningWarning)
