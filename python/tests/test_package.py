@@ -4,6 +4,7 @@ import ast
 import doctest
 import inspect
 import os
+import re
 from pathlib import Path
 
 import quillane
@@ -22,8 +23,15 @@ def test_every_documented_example_gives_what_it_shows():
 
 def test_every_function_documents_its_contract_and_an_example():
     for name in FUNCTIONS:
-        documentation = inspect.getdoc(getattr(quillane, name))
-        assert "Example:" in documentation and ">>> " in documentation, name
+        function = getattr(quillane, name)
+        documentation = inspect.getdoc(function)
+        headings = re.findall(r"^(\w+)\n-+$", documentation, flags=re.M)
+        assert headings[:3] == ["Parameters", "Returns", "Raises"], (name, headings)
+        assert headings[-1] == "Examples" and ">>> " in documentation, name
+        assert "$" not in documentation, name  # every shared section filled in
+        parameters = documentation.split("Parameters\n----------\n")[1].split("\n\n")[0]
+        documented = re.findall(r"^(\w+) : ", parameters, flags=re.M)
+        assert sorted(documented) == sorted(inspect.signature(function).parameters), name
 
 
 def stub_nodes():
