@@ -73,3 +73,19 @@ def test_stubs_match_the_functions():
         (name, [getattr(quillane, name).__base__.__name__]) for name in WARNINGS)
     assert Path(quillane.__file__).with_name("py.typed").exists()
     assert quillane.__version__ == os.environ.get("QUILLANE_PROJECT_VERSION", quillane.__version__)
+
+
+def test_binding_stubs_name_the_bindings_parameters():
+    """The compiled module's stub against the signatures pybind11 writes into each binding's
+    docstring, 'name(a: type, b: type) -> result'."""
+    import quillane._quillane as bindings
+    stub = ast.parse(Path(bindings.__file__).with_name("_quillane.pyi").read_text()).body
+    stubbed = {node.name: [a.arg for a in node.args.args] for node in stub
+               if isinstance(node, ast.FunctionDef)}
+    compiled = {name: getattr(bindings, name) for name in dir(bindings)
+                if not name.startswith("_") and callable(getattr(bindings, name))}
+    assert set(stubbed) == set(compiled)
+    for name, binding in compiled.items():
+        shown = binding.__doc__.splitlines()[0]
+        arguments = shown[shown.index("(") + 1:shown.rindex(") ->")]
+        assert re.findall(r"(\w+): ", arguments) == stubbed[name], shown
