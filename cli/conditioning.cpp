@@ -76,6 +76,12 @@ std::string measuredWhere(long period) {
 }  // namespace
 
 std::vector<std::string> trendWarnings(const TrendRequest& request) {
+  if (request.lambda) {
+    if (*request.lambda < weightBeyondPrecision) return {};
+    return {"--lamb " + formatShortest(*request.lambda) +
+            ": lambda is 2^53 or more, so 1 + lambda rounds to lambda: the trend keeps no "
+            "significant digits (the result is meaningless, often NaN)"};
+  }
   const std::string prefix = "--period " + std::to_string(request.period) + ": ";
   const double lambda = smoothingWeight(request.period);
   if (lambda >= weightBeyondPrecision) {
@@ -127,8 +133,8 @@ std::vector<std::string> harmonicWarnings(const HarmonicRequest& request) {
 std::vector<std::string> nonFiniteWarnings(const Series& series, std::size_t first,
                                            std::size_t count, const std::string& consequence) {
   for (std::size_t i = first; i < first + count && i < series.values.size(); ++i) {
-    if (!std::isfinite(series.values[i])) {
-      return {"the value on line " + std::to_string(series.lines[i]) + " of \"" + series.name +
+    if (!std::isfinite(series.values[i]) && series.firstMissingIn(i, 1) == nullptr) {
+      return {"the value on line " + std::to_string(series.lineOf(i)) + " of \"" + series.name +
               "\" is not finite: " + consequence};
     }
   }

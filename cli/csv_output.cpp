@@ -31,10 +31,13 @@ std::string formatCsv(const Analysis& analysis) {
     names.push_back(&pair.lowerName);
     columns.push_back(&pair.lower);
   }
+  const bool indexed = !analysis.index.name.empty();
   std::string text;
+  if (indexed) text += csvField(analysis.index.name) + ",";
   for (std::size_t c = 0; c < names.size(); ++c) text += (c ? "," : "") + csvField(*names[c]);
   text += '\n';
   for (std::size_t row = 0; row < analysis.series.values.size(); ++row) {
+    if (indexed) text += csvField(std::string(analysis.index.at(row))) + ",";
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (c) text += ',';
       text += formatShortest((*columns[c])[row]);

@@ -1,4 +1,4 @@
-// An analysis as CSV: the input column, then one column per result line and per band.
+// An analysis as CSV: the index column when there is one, the input column, then one column per result line and per band.
 #ifndef QUILLANE_CLI_CSV_OUTPUT_H
 #define QUILLANE_CLI_CSV_OUTPUT_H
 

@@ -1,9 +1,14 @@
 #include "library_calls.h"
 
 #include <limits>
+#include <new>
 #include <string>
 
 #include <quillane.h>
+#include <quillane_toolkit.h>
+
+#include "cli_error.h"
+#include "progress.h"
 
 namespace quillane::cli {
 
@@ -13,30 +18,59 @@ constexpr double notDefined = std::numeric_limits<double>::quiet_NaN();
 
 int countOf(const std::vector<double>& values) { return static_cast<int>(values.size()); }
 
-}  // namespace
-
-double smoothingWeight(int period) {
-  std::array<double, 7> block{};
-  prepareHPFDLL(period, block.data());
-  return block[0];
+void succeedOrThrow(int status) {
+  switch (status) {
+    case QUILLANE_OK: return;
+    case QUILLANE_ERROR_NO_MEMORY: throw std::bad_alloc();
+    case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
+      throw InputError("fewer than two values are present: there is no trend to draw through them");
+    default: throw UsageError("the toolkit refused the arguments (status " + std::to_string(status) + ")");
+  }
 }
 
-std::vector<double> trendOf(const std::vector<double>& series, int period) {
+}  // namespace
+
+CoefficientBlock blockForPeriod(int period) {
+  CoefficientBlock block{};
+  prepareHPFDLL(period, block.data());
+  return block;
+}
+
+CoefficientBlock blockForLambda(double lambda) {
+  CoefficientBlock block{};
+  succeedOrThrow(quillane_hp_block_from_lambda(lambda, block.data()));
+  return block;
+}
+
+double smoothingWeight(int period) { return blockForPeriod(period)[0]; }
+
+std::vector<double> trendOf(const std::vector<double>& series, const CoefficientBlock& block) {
   std::vector<double> trend(series.size());
-  HPFDLL(period, countOf(series), series.data(), trend.data());
+  HPFDLLnoLambda(0, countOf(series), 0, block.data(), series.data(), trend.data());
   return trend;
 }
 
-std::vector<double> rollingTrendOf(const std::vector<double>& series, int period, int window) {
-  std::array<double, 7> block{};
-  prepareHPFDLL(period, block.data());
+std::vector<double> rollingTrendOf(const std::vector<double>& series, const CoefficientBlock& block,
+                                   int window) {
   std::vector<double> rolling(series.size(), notDefined);
   std::vector<double> windowTrend(static_cast<std::size_t>(window));
-  for (int last = window - 1; last < countOf(series); ++last) {
+  Progress progress("rolling trend");
+  const int count = countOf(series);
+  for (int last = window - 1; last < count; ++last) {
     HPFDLLnoLambda(0, window, last - window + 1, block.data(), series.data(), windowTrend.data());
     rolling[static_cast<std::size_t>(last)] = windowTrend.back();
+    if ((last & 1023) == 0) progress.update(static_cast<double>(last) / count);
   }
   return rolling;
+}
+
+std::vector<double> oneSidedTrendOf(const std::vector<double>&, const CoefficientBlock&) {
+  throw UsageError("--one-sided: this build of the toolkit has no one-sided trend");
+}
+
+std::vector<double> weightedTrendOf(const std::vector<double>&, const std::vector<double>&,
+                                    const CoefficientBlock&) {
+  throw UsageError("--missing omit: this build of the toolkit has no weighted trend");
 }
 
 std::vector<double> harmonicModelOf(const std::vector<double>& series, int harmonics,

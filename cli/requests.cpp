@@ -20,9 +20,17 @@ void checkAtLeastTwo(std::size_t count, const std::string& analysis) {
 }  // namespace
 
 void checkTrend(const TrendRequest& request, std::size_t count) {
-  if (request.period < 2) {
+  if (request.lambda) {
+    if (!(*request.lambda >= 0.0) || std::isinf(*request.lambda)) {
+      throw UsageError("--lamb " + formatShortest(*request.lambda) +
+                       ": the smoothing weight must be a finite number, 0 or more");
+    }
+  } else if (request.period < 2) {
     throw UsageError("--period " + std::to_string(request.period) +
                      ": the cut-off period must be 2 samples or more");
+  }
+  if (request.window && request.oneSided) {
+    throw UsageError("--window and --one-sided are two kinds of trend: give one of them");
   }
   if (!request.window) {
     checkAtLeastTwo(count, "a trend");

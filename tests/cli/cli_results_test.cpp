@@ -167,11 +167,13 @@ TEST_P(CommandResults, MatchDirectLibraryCallsBitForBit) {
   ASSERT_EQ(gdp.size(), 203u);
   const std::vector<Column> expected = c.direct(gdp);
   const ParsedCsv output = parseOutput(run.out);
-  std::vector<std::string> names{"realgdp"};
+  // The sample's first column, named "year", is carried over as the index.
+  std::vector<std::string> names{"year", "realgdp"};
   names.insert(names.end(), c.columnNames.begin(), c.columnNames.end());
   ASSERT_EQ(output.names, names);
+  const Column year = sampleColumn("year");
   for (std::size_t column = 0; column < output.columns.size(); ++column) {
-    const Column& want = column == 0 ? gdp : expected[column - 1];
+    const Column& want = column == 0 ? year : column == 1 ? gdp : expected[column - 2];
     ASSERT_EQ(output.columns[column].size(), want.size()) << names[column];
     for (std::size_t row = 0; row < want.size(); ++row) {
       // Every NaN is written as "nan", so NaN is compared as NaN, any other value by its bits.
@@ -197,11 +199,12 @@ TEST(Demo, WritesChartSummaryAndTrend) {
   EXPECT_NE(run.out.find("period 40"), std::string::npos) << run.out;
   EXPECT_NE(readText(directory / "demo.svg").find("</svg>"), std::string::npos);
   const ParsedCsv csv = parseOutput(readText(directory / "demo.csv"));
-  ASSERT_GE(csv.names.size(), 2u);
-  ASSERT_EQ(csv.names[1], "trend");
+  ASSERT_GE(csv.names.size(), 3u);
+  ASSERT_EQ(csv.names[0], "year");
+  ASSERT_EQ(csv.names[2], "trend");
   const Column trend = trendOf(sampleColumn("realgdp"), 40);
-  ASSERT_EQ(csv.columns[1].size(), trend.size());
-  for (std::size_t row = 0; row < trend.size(); ++row) EXPECT_SAME_BITS(csv.columns[1][row], trend[row]);
+  ASSERT_EQ(csv.columns[2].size(), trend.size());
+  for (std::size_t row = 0; row < trend.size(); ++row) EXPECT_SAME_BITS(csv.columns[2][row], trend[row]);
 }
 
 // Standard input, a declared headerless file and a column by position give the same trend.
