@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "harmonic/estimate_frequency.h"
+#include "harmonic/harmonic_model.h"
 #include "harmonic/harmonic_work.h"
 #include "quillane.h"
 #include "reference/reference_routines.h"

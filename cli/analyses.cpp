@@ -58,7 +58,7 @@ std::string trendTitle(const TrendRequest& request) {
 
 Computed computeTrend(const Series& series, const TrendRequest& request, MissingPolicy missing) {
   checkTrend(request, series.values.size());
-  warn(trendWarnings(request));
+  warn(trendWarnings(request, series.values.size()));
   const CoefficientBlock block =
       request.lambda ? blockForLambda(*request.lambda) : blockForPeriod(request.period);
   const int count = static_cast<int>(series.values.size());
@@ -95,7 +95,7 @@ Computed computeTrend(const Series& series, const TrendRequest& request, Missing
 
 Computed computeHarmonic(const Series& series, const HarmonicRequest& request) {
   checkHarmonic(request, series.values.size());
-  warn(harmonicWarnings(request));
+  warn(harmonicWarnings(request, series.values.size()));
   refuseMissing(series, 0, series.values.size(), "a harmonic model", false);
   warn(nonFiniteWarnings(series, 0, series.values.size(), "every model value is NaN"));
   const int count = static_cast<int>(series.values.size());
@@ -111,7 +111,7 @@ Computed computeHarmonic(const Series& series, const HarmonicRequest& request) {
 
 Computed computeRegression(const Series& series, RegressRequest request) {
   checkRegress(request, series.values.size());
-  warn(regressionWarnings(request));
+  warn(regressionWarnings(request, series.values.size()));
   const int span = *request.span;  // settled by checkRegress
   const auto first = static_cast<std::size_t>(request.first);
   const auto points = static_cast<std::size_t>(span) + 1;

@@ -1,6 +1,6 @@
 // Warnings, not errors, for requests inside the contract but past the measured limits of the
-// library's conditioning, and for input that makes every result NaN. The limits are the
-// measurements of tools/conditioning (tabulated in docs/reference.md).
+// library's conditioning (the hosts' shared warnings of src/contract, echoing the option), and
+// for input that makes every result NaN.
 #ifndef QUILLANE_CLI_CONDITIONING_H
 #define QUILLANE_CLI_CONDITIONING_H
 
@@ -12,12 +12,10 @@
 
 namespace quillane::cli {
 
-// Fewer significant digits than this is worth a warning.
-constexpr double digitsWorthWarning = 8.0;
-
-std::vector<std::string> trendWarnings(const TrendRequest& request);
-std::vector<std::string> regressionWarnings(const RegressRequest& request);
-std::vector<std::string> harmonicWarnings(const HarmonicRequest& request);
+// For a request that has passed its check, on a series of `count` values.
+std::vector<std::string> trendWarnings(const TrendRequest& request, std::size_t count);
+std::vector<std::string> regressionWarnings(const RegressRequest& request, std::size_t count);
+std::vector<std::string> harmonicWarnings(const HarmonicRequest& request, std::size_t count);
 
 // A non-finite input value (not a missing cell) spreads to every value of the trend, the model or the bands; the
 // warning names its line. Empty when every value in first .. first + count - 1 is finite.

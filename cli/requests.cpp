@@ -1,97 +1,140 @@
 #include "requests.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "cli_error.h"
+#include "contract/bands_contract.h"
+#include "contract/harmonic_contract.h"
+#include "contract/regression_contract.h"
+#include "contract/trend_contract.h"
 #include "csv_table.h"
 #include "number_format.h"
+#include "regression/degree_dispatch.h"
 
 namespace quillane::cli {
 
 namespace {
 
-void checkAtLeastTwo(std::size_t count, const std::string& analysis) {
-  if (count < 2) {
-    throw UsageError("the series has " + std::to_string(count) + " value" +
-                     (count == 1 ? "" : "s") + "; " + analysis + " needs at least 2");
+std::string plural(std::int64_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// The command's wording of a refusal, naming the option as given.
+[[noreturn]] void refuse(const contract::Refusal& refusal, const std::string& analysis,
+                         std::size_t count) {
+  using contract::Argument;
+  using contract::Rule;
+  const std::string given = std::to_string(refusal.given);
+  const std::string bound = std::to_string(refusal.bound);
+  switch (refusal.argument) {
+    case Argument::valueCount:
+      throw UsageError("the series has " + plural(refusal.given, "value") + "; " + analysis +
+                       (refusal.rule == Rule::atLeast ? " needs at least " : " takes at most ") +
+                       bound);
+    case Argument::period:
+      if (refusal.rule == Rule::atLeast) {
+        throw UsageError("--period " + given + ": the cut-off period must be " + bound +
+                         " samples or more");
+      }
+      throw UsageError("--period " + given + ": the cut-off period must be at most " + bound);
+    case Argument::window:
+      if (refusal.rule == Rule::atLeast) {
+        throw UsageError("--window " + given + ": a trend needs a window of at least " + bound +
+                         " values");
+      }
+      throw UsageError("--window " + given + ": the series has only " + bound + " values");
+    case Argument::harmonics:
+      throw UsageError("--harmonics " + given + ": the number of harmonics must be " +
+                       (refusal.rule == Rule::atLeast ? bound + " or more" : "at most " + bound));
+    case Argument::tolerance:
+      throw UsageError("--tolerance " + formatShortest(refusal.givenReal) +
+                       ": the tolerance must be a finite number, 0 or more");
+    case Argument::factorCount:
+      throw UsageError("--factors takes two or three values, not " + given);
+    case Argument::factor:
+      throw UsageError("--factors " + formatShortest(refusal.givenReal) +
+                       ": every factor must be a finite number greater than 0");
+    case Argument::centreCount:
+      throw UsageError("the centre line has " + plural(refusal.given, "value") +
+                       ", the series " + bound);
+    case Argument::degree:
+      throw UsageError("--degree " + given + ": the degree must be between 0 and " +
+                       std::to_string(maxRegressionDegree));
+    case Argument::firstIndex:
+      throw UsageError("--first " + given + ": the first index must lie in the series, 0 to " +
+                       std::to_string(static_cast<long>(count) - 1));
+    case Argument::span:
+      break;
   }
+  if (refusal.rule == Rule::atLeast) {
+    throw UsageError("--span " + given + ": the span must be " + bound +
+                     " or more (span + 1 points are fitted)");
+  }
+  throw UsageError("--span " + std::to_string(refusal.given - 1) + ": " +
+                   plural(refusal.given, "point") + " cannot determine " +
+                   plural(refusal.bound, "coefficient") + " (--degree " +
+                   std::to_string(refusal.bound - 1) + " needs at least " +
+                   plural(refusal.bound, "point") + ")");
 }
 
 }  // namespace
 
 void checkTrend(const TrendRequest& request, std::size_t count) {
+  if (request.window && request.oneSided) {
+    throw UsageError("--window and --one-sided are two kinds of trend: give one of them");
+  }
+  contract::TrendRequest asked = toContract(request, count);
   if (request.lambda) {
     if (!(*request.lambda >= 0.0) || std::isinf(*request.lambda)) {
       throw UsageError("--lamb " + formatShortest(*request.lambda) +
                        ": the smoothing weight must be a finite number, 0 or more");
     }
-  } else if (request.period < 2) {
-    throw UsageError("--period " + std::to_string(request.period) +
-                     ": the cut-off period must be 2 samples or more");
+    // A weight given directly has no period: only the rules on the values and the window apply.
+    asked.period = 2;
   }
-  if (request.window && request.oneSided) {
-    throw UsageError("--window and --one-sided are two kinds of trend: give one of them");
-  }
-  if (!request.window) {
-    checkAtLeastTwo(count, "a trend");
-    return;
-  }
-  const int window = *request.window;
-  if (window < 2) {
-    throw UsageError("--window " + std::to_string(window) +
-                     ": a trend needs a window of at least 2 values");
-  }
-  if (static_cast<std::size_t>(window) > count) {
-    throw UsageError("--window " + std::to_string(window) + ": the series has only " +
-                     std::to_string(count) + " values");
-  }
+  if (auto refusal = contract::refusalOf(asked)) refuse(*refusal, "a trend", count);
 }
 
 void checkHarmonic(const HarmonicRequest& request, std::size_t count) {
-  if (request.harmonics < 1) {
-    throw UsageError("--harmonics " + std::to_string(request.harmonics) +
-                     ": the model needs at least one harmonic");
+  if (auto refusal = contract::refusalOf(toContract(request, count))) {
+    refuse(*refusal, "a harmonic model", count);
   }
-  if (!(request.tolerance >= 0.0) || std::isinf(request.tolerance)) {
-    throw UsageError("--tolerance " + formatShortest(request.tolerance) +
-                     ": the tolerance must be a finite number, 0 or more");
-  }
-  checkAtLeastTwo(count, "a harmonic model");
 }
 
 void checkRegress(RegressRequest& request, std::size_t count) {
-  if (request.degree < 0 || request.degree > 8) {
-    throw UsageError("--degree " + std::to_string(request.degree) +
-                     ": the degree must be between 0 and 8");
+  const contract::RegressionRequest asked = toContract(request, count);
+  if (auto refusal = contract::refusalOf(asked)) {
+    if (refusal->argument == contract::Argument::span && refusal->rule == contract::Rule::atMost) {
+      throw UsageError("--span " + std::to_string(refusal->given) + " from --first " +
+                       std::to_string(request.first) +
+                       " runs past the series end (last index " + std::to_string(count - 1) +
+                       ")");
+    }
+    refuse(*refusal, "a regression", count);
   }
-  const long last = static_cast<long>(count) - 1;
-  if (request.first < 0 || request.first > last) {
-    throw UsageError("--first " + std::to_string(request.first) +
-                     ": the first index must lie in the series, 0 to " + std::to_string(last));
-  }
-  if (!request.span) request.span = static_cast<int>(last - request.first);
-  const int span = *request.span;
-  if (span < 0) {
-    throw UsageError("--span " + std::to_string(span) +
-                     ": the span must be 0 or more (span + 1 points are fitted)");
-  }
-  if (static_cast<long>(request.first) + span > last) {
-    throw UsageError("--span " + std::to_string(span) + " from --first " +
-                     std::to_string(request.first) + " runs past the series end (last index " +
-                     std::to_string(last) + ")");
-  }
+  request.span = static_cast<int>(contract::spanOf(asked));
 }
 
 void checkFactors(const std::vector<double>& factors) {
-  if (factors.size() != 2 && factors.size() != 3) {
-    throw UsageError("--factors takes two or three values, not " + std::to_string(factors.size()));
-  }
-  for (double factor : factors) {
-    if (!(factor > 0.0) || std::isinf(factor)) {
-      throw UsageError("--factors " + formatShortest(factor) +
-                       ": every factor must be a finite number greater than 0");
-    }
-  }
+  if (auto refusal = contract::refusalOfFactors(factors)) refuse(*refusal, "bands", 0);
+}
+
+contract::TrendRequest toContract(const TrendRequest& request, std::size_t count) {
+  contract::TrendRequest asked{static_cast<std::int64_t>(count), request.period, std::nullopt};
+  if (request.window) asked.window = *request.window;
+  return asked;
+}
+
+contract::HarmonicRequest toContract(const HarmonicRequest& request, std::size_t count) {
+  return {static_cast<std::int64_t>(count), request.harmonics, request.tolerance};
+}
+
+contract::RegressionRequest toContract(const RegressRequest& request, std::size_t count) {
+  contract::RegressionRequest asked{static_cast<std::int64_t>(count), request.degree,
+                                    request.first, std::nullopt};
+  if (request.span) asked.span = *request.span;
+  return asked;
 }
 
 std::vector<double> readFactors(const std::vector<std::string>& arguments) {

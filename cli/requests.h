@@ -1,5 +1,6 @@
 // The options of each analysis and the checks that keep a request inside the library's
-// contract. A refused request raises UsageError before any library call is made.
+// contract: the rules are the hosts' shared ones (src/contract); a refused request raises
+// UsageError, worded for the command, before any library call is made.
 #ifndef QUILLANE_CLI_REQUESTS_H
 #define QUILLANE_CLI_REQUESTS_H
 
@@ -7,6 +8,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "contract/harmonic_contract.h"
+#include "contract/regression_contract.h"
+#include "contract/trend_contract.h"
 
 namespace quillane::cli {
 
@@ -34,6 +39,11 @@ void checkHarmonic(const HarmonicRequest& request, std::size_t count);
 // Also settles a defaulted span to the end of the series.
 void checkRegress(RegressRequest& request, std::size_t count);
 void checkFactors(const std::vector<double>& factors);
+
+// The request as the shared checks take it, for a series of `count` values.
+contract::TrendRequest toContract(const TrendRequest& request, std::size_t count);
+contract::HarmonicRequest toContract(const HarmonicRequest& request, std::size_t count);
+contract::RegressionRequest toContract(const RegressRequest& request, std::size_t count);
 
 // The --factors arguments, each a comma-separated list of numbers, as the factors; an empty
 // item ("1,,2", "1,2,") is refused rather than dropped. The result has passed checkFactors.

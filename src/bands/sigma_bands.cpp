@@ -8,15 +8,11 @@
 // may be the series; after that only centre[i] is read, afresh for every write, pair by pair in
 // order and upper before lower, so an output that is the centre feeds the writes after it, and
 // of two outputs on one array the later write wins.
-#include <cstddef>
-#include <cstdint>
-
-#include "quillane.h"
+#include "bands/sigma_bands.h"
 
 #include "frame/c_math.h"
 
 namespace quillane {
-namespace {
 
 template <std::size_t Pairs>
 void writeBands(std::int32_t n, const double (&factors)[Pairs], const double* series,
@@ -48,26 +44,9 @@ void writeBands(std::int32_t n, const double (&factors)[Pairs], const double* se
   }
 }
 
-}  // namespace
+template void writeBands<2>(std::int32_t, const double (&)[2], const double*, const double*,
+                           double* const (&)[2], double* const (&)[2]);
+template void writeBands<3>(std::int32_t, const double (&)[3], const double*, const double*,
+                           double* const (&)[3], double* const (&)[3]);
+
 }  // namespace quillane
-
-extern "C" {
-
-QUILLANE_API void QUILLANE_CALL sigmaBands(std::int32_t valueCount, double factor1,
-                                           double factor2, const double* series,
-                                           const double* centre, double* upper1, double* lower1,
-                                           double* upper2, double* lower2) {
-  quillane::writeBands<2>(valueCount, {factor1, factor2}, series, centre, {upper1, upper2},
-                          {lower1, lower2});
-}
-
-QUILLANE_API void QUILLANE_CALL sigma3Bands(std::int32_t valueCount, double factor1,
-                                            double factor2, double factor3, const double* series,
-                                            const double* centre, double* upper1, double* lower1,
-                                            double* upper2, double* lower2, double* upper3,
-                                            double* lower3) {
-  quillane::writeBands<3>(valueCount, {factor1, factor2, factor3}, series, centre,
-                          {upper1, upper2, upper3}, {lower1, lower2, lower3});
-}
-
-}  // extern "C"

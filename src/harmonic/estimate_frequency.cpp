@@ -11,10 +11,12 @@
 //
 // The residual is re-read from series and model on every pass (there is no storage for it
 // beside the filtered series); u[0] and E = e[0]^2 are formed once. Sums run in ascending index order and every operation is rounded on its own.
+#include "harmonic/estimate_frequency.h"
+
 #include <cmath>
 
 #include "frame/c_math.h"
-#include "harmonic/harmonic_work.h"
+#include "harmonic/fit_harmonic.h"
 
 namespace quillane {
 

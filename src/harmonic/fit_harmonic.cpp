@@ -8,8 +8,9 @@
 // written in that order, m from the two values just written. At omega exactly 0 the fit is the
 // mean residual with zero amplitudes. A singular system (N = 1, N = 2 up to rounding) or a NaN
 // frequency gives infinities or NaN, unchecked.
+#include "harmonic/fit_harmonic.h"
+
 #include "frame/c_math.h"
-#include "harmonic/harmonic_work.h"
 
 namespace quillane {
 

@@ -4,15 +4,13 @@
 //   model[k] <- (sin(k omega) b + (cos(k omega) a + m)) + model[k],
 // the cosine term plus the constant first, the sine term next, the previous model value last.
 // The mean is the sum times 1/N, not the sum over N.
+#include "harmonic/harmonic_model.h"
+
 #include <limits>
 
-#include <cstdint>
-
-#include "quillane.h"
-
 #include "frame/c_math.h"
-#include "frame/export_guard.h"
 #include "frame/working_storage.h"
+#include "harmonic/estimate_frequency.h"
 #include "harmonic/harmonic_work.h"
 
 namespace quillane {
@@ -68,12 +66,3 @@ void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double 
 }
 
 }  // namespace quillane
-
-extern "C" QUILLANE_API void QUILLANE_CALL calculateQuillaneDll(std::int32_t valueCount,
-                                                                std::int32_t harmonics,
-                                                                double tolerance,
-                                                                const double* series,
-                                                                double* model) {
-  quillane::runExport(
-      [&] { quillane::buildHarmonicModel(valueCount, harmonics, tolerance, series, model); });
-}

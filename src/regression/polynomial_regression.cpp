@@ -8,11 +8,8 @@
 // neither shifted nor scaled, so the normal equations lose conditioning fast with the degree
 // and with large indices; these bits are what this order gives. Every read of series precedes
 // the first write of fitted, so fitted may be series.
-#include <cstdint>
+#include "regression/polynomial_regression.h"
 
-#include "quillane.h"
-
-#include "frame/export_guard.h"
 #include "frame/working_storage.h"
 #include "regression/degree_dispatch.h"
 #include "regression/integer_power.h"
@@ -57,8 +54,13 @@ struct PolynomialValues {
   }
 };
 
+}  // namespace
+
 void fitPolynomial(std::int32_t span, std::int32_t firstIndex, std::int32_t degree,
                    const double* series, double* fitted) {
+  if (!withinCapacity(span, firstIndex, degree)) {
+    return;
+  }
   // Ten matrix rows (row 0 first), rightHandSide, coefficients, powerSums: thirteen blocks,
   // released in the same order on every exit.
   WorkingStorage<matrixRows + 3> storage;
@@ -83,15 +85,4 @@ void fitPolynomial(std::int32_t span, std::int32_t firstIndex, std::int32_t degr
                               static_cast<const double*>(coefficients), fitted);
 }
 
-}  // namespace
 }  // namespace quillane
-
-extern "C" QUILLANE_API void QUILLANE_CALL iRegrV1(std::int32_t span, std::int32_t firstIndex,
-                                                   std::int32_t degree, const double* series,
-                                                   double* fitted) {
-  if (!quillane::withinCapacity(span, firstIndex, degree)) {
-    return;
-  }
-  quillane::runExport(
-      [&] { quillane::fitPolynomial(span, firstIndex, degree, series, fitted); });
-}

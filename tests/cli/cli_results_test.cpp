@@ -120,6 +120,13 @@ const ResultCase resultCases[] = {
        calculateQuillaneDll(countOf(gdp), 3, 1e-7, gdp.data(), model.data());
        return std::vector<Column>{model};
      }},
+    // No harmonic: the model is the mean alone, as the library defines it.
+    {"harmonic_mean_only", {"harmonic", "--harmonics", "0"}, {"harmonic"},
+     [](const Column& gdp) {
+       Column model(gdp.size());
+       calculateQuillaneDll(countOf(gdp), 0, 1e-6, gdp.data(), model.data());
+       return std::vector<Column>{model};
+     }},
     {"regress", {"regress", "--degree", "3", "--first", "100", "--span", "80"}, {"fitted"},
      [](const Column& gdp) { return std::vector<Column>{fittedOf(gdp, 3, 100, 80)}; }},
     {"bands_around_trend",

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "harmonic/fit_harmonic.h"
 #include "harmonic/harmonic_work.h"
 #include "harmonic_stage.h"
 #include "support/exact.h"

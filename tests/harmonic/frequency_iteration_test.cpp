@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "harmonic/harmonic_work.h"
+#include "harmonic/estimate_frequency.h"
 #include "harmonic_stage.h"
 #include "support/exact.h"
 #include "vectors/harmonic_vectors.h"

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "harmonic/harmonic_work.h"
 #include "harmonic_stage.h"
 #include "page_end_array.h"
 #include "quillane.h"

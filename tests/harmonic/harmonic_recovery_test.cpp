@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "harmonic/harmonic_work.h"
+#include "harmonic/estimate_frequency.h"
 #include "harmonic_stage.h"
 #include "quillane.h"
 #include "vectors/harmonic_vectors.h"

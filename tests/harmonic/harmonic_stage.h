@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "harmonic/estimate_frequency.h"
 #include "harmonic/harmonic_work.h"
 #include "quillane.h"
 #include "support/exact.h"

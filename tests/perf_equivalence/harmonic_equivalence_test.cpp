@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "harmonic/harmonic_work.h"
+#include "harmonic/harmonic_model.h"
 #include "quillane.h"
 #include "random_inputs.h"
 #include "reference/reference_routines.h"

@@ -1,6 +1,7 @@
 // Measures how many significant digits the trend and the regression keep, by comparing the
 // library's double results with a reference computed in quadruple precision from the same
-// double inputs. Prints the tables that docs/reference.md quotes.
+// double inputs. Prints the tables that docs/reference.md quotes, or writes them as the header
+// of measured limits that the hosts' argument checks warn from.
 //
 // Trend: the reference solves (I + lambda K'K) x = y with the library's own double lambda, by
 // the same banded LDL' elimination, in __float128; the matrix is symmetric positive definite,
@@ -10,6 +11,7 @@
 // is the polynomial itself; the error is the fitted value against it.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <quillane.h>
@@ -136,32 +138,122 @@ double regressionDigits(int degree, int first, int span) {
   return digitsKept(static_cast<double>(largestError / largest));
 }
 
-}  // namespace
+// The measured periods and first indices, and what the measurement found at each.
+constexpr int trendLengths[] = {200, 2000};
+constexpr int measuredPeriods[] = {4, 10, 20, 40, 100, 200, 400, 1000, 2000, 4000, 10000, 20000};
+constexpr int measuredFirsts[] = {0, 100, 1000, 10000, 100000};
+constexpr int regressionSpan = 99;
+constexpr int maxDegree = 8;
+constexpr std::size_t periodCount = sizeof measuredPeriods / sizeof measuredPeriods[0];
+constexpr std::size_t firstCount = sizeof measuredFirsts / sizeof measuredFirsts[0];
 
-int main() {
-  std::printf("Reference arithmetic: %s\n\n", wideName);
+struct Measurements {
+  double lambda[periodCount];
+  double trend[periodCount][2];  // by period, then by length
+  double regression[maxDegree + 1][firstCount];
+};
 
-  const int lengths[] = {200, 2000};
-  const int periods[] = {4, 10, 20, 40, 100, 200, 400, 1000, 2000, 4000, 10000, 20000};
-  std::printf("Trend: significant digits kept (largest error over the series / largest value)\n");
-  std::printf("| period | lambda | n = 200 | n = 2000 |\n|---:|---:|---:|---:|\n");
-  std::vector<double> signals[2] = {testSignal(lengths[0]), testSignal(lengths[1])};
-  for (int period : periods) {
+Measurements measure() {
+  Measurements m{};
+  const std::vector<double> signals[2] = {testSignal(trendLengths[0]), testSignal(trendLengths[1])};
+  for (std::size_t p = 0; p < periodCount; ++p) {
     double block[7] = {};
-    prepareHPFDLL(period, block);
-    std::printf("| %d | %.3g | %.1f | %.1f |\n", period, block[0], trendDigits(period, signals[0]),
-                trendDigits(period, signals[1]));
+    prepareHPFDLL(measuredPeriods[p], block);
+    m.lambda[p] = block[0];
+    for (std::size_t l = 0; l < 2; ++l) m.trend[p][l] = trendDigits(measuredPeriods[p], signals[l]);
   }
+  for (int degree = 0; degree <= maxDegree; ++degree) {
+    for (std::size_t f = 0; f < firstCount; ++f) {
+      m.regression[degree][f] = regressionDigits(degree, measuredFirsts[f], regressionSpan);
+    }
+  }
+  return m;
+}
 
-  const int firsts[] = {0, 100, 1000, 10000, 100000};
-  const int span = 99;
-  std::printf("\nRegression: significant digits kept, 100 points (span 99) from the first index\n");
-  std::printf("| degree | first 0 | first 100 | first 1000 | first 10000 | first 100000 |\n");
-  std::printf("|---:|---:|---:|---:|---:|---:|\n");
-  for (int degree = 0; degree <= 8; ++degree) {
+void printTables(const Measurements& m) {
+  std::printf("Reference arithmetic: %s\n\n", wideName);
+  std::printf("Trend: significant digits kept (largest error over the series / largest value)\n");
+  std::printf("| period | lambda | n = %d | n = %d |\n|---:|---:|---:|---:|\n", trendLengths[0],
+              trendLengths[1]);
+  for (std::size_t p = 0; p < periodCount; ++p) {
+    std::printf("| %d | %.3g | %.1f | %.1f |\n", measuredPeriods[p], m.lambda[p], m.trend[p][0],
+                m.trend[p][1]);
+  }
+  std::printf("\nRegression: significant digits kept, %d points (span %d) from the first index\n",
+              regressionSpan + 1, regressionSpan);
+  std::printf("| degree |");
+  for (int first : measuredFirsts) std::printf(" first %d |", first);
+  std::printf("\n|---:|");
+  for (std::size_t f = 0; f < firstCount; ++f) std::printf("---:|");
+  std::printf("\n");
+  for (int degree = 0; degree <= maxDegree; ++degree) {
     std::printf("| %d |", degree);
-    for (int first : firsts) std::printf(" %.1f |", regressionDigits(degree, first, span));
+    for (std::size_t f = 0; f < firstCount; ++f) std::printf(" %.1f |", m.regression[degree][f]);
     std::printf("\n");
   }
+}
+
+// The tables as C++ constants for the hosts' argument checks: the digits exactly as the
+// Markdown tables print them (one decimal), the trend's the lower of the two lengths.
+bool writeHeader(const Measurements& m, const char* path) {
+  std::FILE* out = std::fopen(path, "w");
+  if (out == nullptr) return false;
+  std::fprintf(out,
+               "// Written by tools/conditioning/measure_conditioning at build time; not edited.\n"
+               "#ifndef QUILLANE_CONTRACT_MEASURED_TABLES_H\n"
+               "#define QUILLANE_CONTRACT_MEASURED_TABLES_H\n\n"
+               "namespace quillane::contract::measured {\n\n"
+               "// Digits of the trend by cut-off period (%s reference, lengths %d and %d).\n"
+               "constexpr long trendPeriods[] = {",
+               wideName, trendLengths[0], trendLengths[1]);
+  for (std::size_t p = 0; p < periodCount; ++p) {
+    std::fprintf(out, "%s%d", p == 0 ? "" : ", ", measuredPeriods[p]);
+  }
+  std::fprintf(out, "};\n// The library's smoothing weight lambda of each of those periods, to the bit.\n"
+                    "constexpr double trendWeights[] = {");
+  for (std::size_t p = 0; p < periodCount; ++p) {
+    std::fprintf(out, "%s%a", p == 0 ? "" : ", ", m.lambda[p]);
+  }
+  std::fprintf(out, "};\nconstexpr double trendDigits[] = {");
+  for (std::size_t p = 0; p < periodCount; ++p) {
+    const double lower = m.trend[p][0] < m.trend[p][1] ? m.trend[p][0] : m.trend[p][1];
+    std::fprintf(out, "%s%.1f", p == 0 ? "" : ", ", lower);
+  }
+  std::fprintf(out, "};\n\n// Digits of the regression by degree and by the last index of a %d-point "
+                    "segment.\nconstexpr long regressionLastIndices[] = {",
+               regressionSpan + 1);
+  for (std::size_t f = 0; f < firstCount; ++f) {
+    std::fprintf(out, "%s%d", f == 0 ? "" : ", ", measuredFirsts[f] + regressionSpan);
+  }
+  std::fprintf(out, "};\nconstexpr double regressionDigits[%d][%zu] = {\n", maxDegree + 1,
+               firstCount);
+  for (int degree = 0; degree <= maxDegree; ++degree) {
+    std::fprintf(out, "    {");
+    for (std::size_t f = 0; f < firstCount; ++f) {
+      std::fprintf(out, "%s%.1f", f == 0 ? "" : ", ", m.regression[degree][f]);
+    }
+    std::fprintf(out, "},\n");
+  }
+  std::fprintf(out, "};\n\n}  // namespace quillane::contract::measured\n\n"
+                    "#endif  // QUILLANE_CONTRACT_MEASURED_TABLES_H\n");
+  return std::fclose(out) == 0;
+}
+
+}  // namespace
+
+// No argument: the Markdown tables on standard output. --header <file>: the same measurements
+// as a C++ header.
+int main(int argc, char** argv) {
+  const Measurements measurements = measure();
+  if (argc == 3 && std::strcmp(argv[1], "--header") == 0) {
+    if (writeHeader(measurements, argv[2])) return 0;
+    std::fprintf(stderr, "measure_conditioning: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: measure_conditioning [--header <file>]\n");
+    return 2;
+  }
+  printTables(measurements);
   return 0;
 }

@@ -1,0 +1,62 @@
+#include "contract/trend_contract.h"
+
+#include <cstdio>
+
+#include "quillane.h"
+
+#include "contract/measured_digits.h"
+#include "contract/rules.h"
+
+namespace quillane::contract {
+
+namespace {
+
+std::string twoDigits(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2g", value);
+  return text;
+}
+
+double smoothingWeight(std::int64_t period) {
+  double block[7] = {};
+  prepareHPFDLL(static_cast<std::int32_t>(period), block);
+  return block[0];
+}
+
+Warning aboutPeriod(std::string text) {
+  return {WarningKind::conditioning, Argument::period, {}, std::move(text)};
+}
+
+}  // namespace
+
+std::optional<Refusal> refusalOf(const TrendRequest& request) {
+  if (auto refusal = atLeast(Argument::period, request.period, 2)) return refusal;
+  if (auto refusal = atLeast(Argument::valueCount, request.valueCount, 2)) return refusal;
+  if (request.window) {
+    return between(Argument::window, *request.window, 2, request.valueCount);
+  }
+  return std::nullopt;
+}
+
+Warnings warningsOf(const TrendRequest& request) {
+  const double lambda = smoothingWeight(request.period);
+  if (lambda >= weightBeyondPrecision) {
+    return {aboutPeriod("lambda " + twoDigits(lambda) +
+                        " is 2^53 or more, so 1 + lambda rounds to lambda: the trend keeps no "
+                        "significant digits (the result is meaningless, often NaN)")};
+  }
+  const std::int64_t longest = longestMeasuredPeriod();
+  if (request.period > longest) {
+    return {aboutPeriod("past the longest measured period (" + std::to_string(longest) +
+                        ") the trend keeps no significant digits to rely on (lambda " +
+                        twoDigits(lambda) + " grows with the fourth power of the period)")};
+  }
+  const double digits = trendDigitsAtPeriod(request.period);
+  if (digits >= digitsWorthWarning) return {};
+  return {aboutPeriod("the trend keeps only about " + digitsText(digits) +
+                      " significant digits (" + whereMeasured(request.period) +
+                      "; fewer for longer periods, as lambda grows with the fourth power of the "
+                      "period)")};
+}
+
+}  // namespace quillane::contract

@@ -1,0 +1,29 @@
+#ifndef QUILLANE_CONTRACT_TREND_CONTRACT_H
+#define QUILLANE_CONTRACT_TREND_CONTRACT_H
+
+#include <cstdint>
+#include <optional>
+
+#include "contract/verdict.h"
+
+namespace quillane::contract {
+
+// The trend of a whole series, or (window set) the trend of every window of that many values.
+struct TrendRequest {
+  std::int64_t valueCount = 0;
+  std::int64_t period = 0;
+  std::optional<std::int64_t> window;
+};
+
+// Refuses, in this order: a period below 2 (0 gives a NaN weight, 1 a weight near 2.8e62 and a
+// NaN trend, a negative period only mirrors its magnitude) or beyond 32 bits; fewer than 2
+// values, or more than 32 bits can count; a window below 2 or longer than the series.
+std::optional<Refusal> refusalOf(const TrendRequest& request);
+
+// For an accepted request: where the measured trend keeps fewer than 8 significant digits, past
+// the longest measured period, and once lambda reaches 2^53 (all about the period).
+Warnings warningsOf(const TrendRequest& request);
+
+}  // namespace quillane::contract
+
+#endif  // QUILLANE_CONTRACT_TREND_CONTRACT_H
