@@ -105,15 +105,16 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_block_from_period(
  *   1 and valueStride seriesCount for samples stored one after another (row-major table).
  *   valueCount >= 2; seriesCount >= 0 (0 writes nothing). The input strides may be anything,
  *   0 included. The trend positions must be distinct: trendValueStride != 0 and, when
- *   seriesCount > 1, |trendSeriesStride| >= valueCount |trendValueStride| or
- *   trendSeriesStride != 0 and |trendValueStride| >= seriesCount |trendSeriesStride|. Every
+ *   seriesCount > 1, one series steps over another's extent,
+ *   |trendSeriesStride| > (valueCount - 1) |trendValueStride|, or one value over a value's
+ *   extent across the series, |trendValueStride| > (seriesCount - 1) |trendSeriesStride| > 0. Every
  *   offset must fit a ptrdiff_t. trend may be series with the same strides (smoothing in
  *   place); no other overlap of the two is allowed.
  *   Cost: the factorisation once per call (valueCount rows, three divisions each), then per
  *   value of every series one division, four multiplications and four subtractions, several
  *   series at a time in SIMD lanes.
- *   Working storage: 5 valueCount doubles for the factorisation and 32 valueCount doubles for
- *   the series in flight.
+ *   Working storage: 5 valueCount doubles for the factorisation and at most 16 valueCount for
+ *   the series in flight (8 where the processor lacks AVX2).
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
     const double *coefficientBlock, int32_t valueCount, int32_t seriesCount,
@@ -130,7 +131,7 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
  *   Cost: the factorisation of one window once, then per window one division, two
  *   multiplications and two subtractions per value (no back substitution), several windows at a
  *   time in SIMD lanes: (valueCount - window + 1) window operations in all.
- *   Working storage: 3 window doubles for the factorisation and window + 32 doubles for the
+ *   Working storage: 5 window doubles for the factorisation and at most window + 32 for the
  *   last, partial group of windows.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
@@ -146,7 +147,7 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
  *   series: valueCount values, read. trends: (valueCount - window) windowStride + window
  *   doubles; it must not overlap series. 2 <= window <= valueCount, windowStride >= window.
  *   Cost: as quillane_hp_trend_many over (valueCount - window + 1) series of window values.
- *   Working storage: 5 window doubles for the factorisation and 32 (window + 1) doubles for the
+ *   Working storage: 5 window doubles for the factorisation and at most 16 window for the
  *   windows in flight.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows(

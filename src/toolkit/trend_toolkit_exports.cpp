@@ -1,12 +1,53 @@
 // The trend toolkit's C functions: coefficient blocks from a weight or a period, and the trends
 // of many series and of rolling windows with one shared factorisation.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "quillane_toolkit.h"
 
 #include "toolkit/toolkit_call.h"
 #include "trend/hpf_coefficients.h"
+#include "trend/lane_kernels.h"
+#include "trend/many_trends.h"
+
+namespace {
+
+// |stride| (count - 1), or -1 when it does not fit a ptrdiff_t.
+std::ptrdiff_t reach(std::int32_t count, std::ptrdiff_t stride) {
+  if (count <= 1) return 0;
+  if (stride == PTRDIFF_MIN) return -1;
+  const std::ptrdiff_t step = stride < 0 ? -stride : stride;
+  std::ptrdiff_t result = 0;
+  if (__builtin_mul_overflow(step, static_cast<std::ptrdiff_t>(count - 1), &result)) return -1;
+  return result;
+}
+
+// Every element of `count` series of `values` values lies at an offset a ptrdiff_t holds.
+bool offsetsFit(std::int32_t count, std::ptrdiff_t seriesStride, std::int32_t values,
+                std::ptrdiff_t valueStride) {
+  const std::ptrdiff_t a = reach(count, seriesStride), b = reach(values, valueStride);
+  std::ptrdiff_t sum = 0;
+  return a >= 0 && b >= 0 && !__builtin_add_overflow(a, b, &sum);
+}
+
+// The trend positions of the series are distinct: one stride steps over the whole extent of
+// the other.
+bool distinctPositions(std::int32_t count, std::ptrdiff_t seriesStride, std::int32_t values,
+                       std::ptrdiff_t valueStride) {
+  if (valueStride == 0) return false;
+  if (count <= 1) return true;
+  if (seriesStride == 0) return false;
+  const std::ptrdiff_t valuesReach = reach(values, valueStride);
+  const std::ptrdiff_t seriesReach = reach(count, seriesStride);
+  return reach(2, seriesStride) > valuesReach || reach(2, valueStride) > seriesReach;
+}
+
+bool windowFits(std::int32_t valueCount, std::int32_t window) {
+  return window >= 2 && window <= valueCount;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -26,6 +67,57 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_block_from_period(
   }
   quillane::fillHpfCoefficients(period, coefficientBlock);
   return QUILLANE_OK;
+}
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
+    const double* coefficientBlock, std::int32_t valueCount, std::int32_t seriesCount,
+    const double* series, std::ptrdiff_t seriesStride, std::ptrdiff_t valueStride, double* trend,
+    std::ptrdiff_t trendSeriesStride, std::ptrdiff_t trendValueStride) {
+  if (coefficientBlock == nullptr || valueCount < 2 || seriesCount < 0) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
+  if (seriesCount == 0) return QUILLANE_OK;
+  if (series == nullptr || trend == nullptr ||
+      !offsetsFit(seriesCount, seriesStride, valueCount, valueStride) ||
+      !offsetsFit(seriesCount, trendSeriesStride, valueCount, trendValueStride) ||
+      !distinctPositions(seriesCount, trendSeriesStride, valueCount, trendValueStride)) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
+  return quillane::runToolkit([&] {
+    quillane::solveHPFMany(quillane::laneKernel(), coefficientBlock, valueCount, seriesCount,
+                           {series, seriesStride, valueStride},
+                           {trend, trendSeriesStride, trendValueStride});
+    return QUILLANE_OK;
+  });
+}
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
+    const double* coefficientBlock, std::int32_t valueCount, std::int32_t window,
+    const double* series, double* lastValues) {
+  if (coefficientBlock == nullptr || series == nullptr || lastValues == nullptr ||
+      !windowFits(valueCount, window)) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
+  return quillane::runToolkit([&] {
+    quillane::rollingTrendLastValues(quillane::laneKernel(), coefficientBlock, valueCount, window,
+                                     series, lastValues);
+    return QUILLANE_OK;
+  });
+}
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows(
+    const double* coefficientBlock, std::int32_t valueCount, std::int32_t window,
+    const double* series, double* trends, std::ptrdiff_t windowStride) {
+  if (coefficientBlock == nullptr || series == nullptr || trends == nullptr ||
+      !windowFits(valueCount, window) || windowStride < window ||
+      !offsetsFit(valueCount - window + 1, windowStride, window, 1)) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
+  return quillane::runToolkit([&] {
+    quillane::windowTrends(quillane::laneKernel(), coefficientBlock, valueCount, window, series,
+                           trends, windowStride);
+    return QUILLANE_OK;
+  });
 }
 
 }  // extern "C"

@@ -1,33 +1,75 @@
 // One row of the trend solve's forward sweep and one row of its back substitution, on values
-// held in registers. The solve applies them to its bands; the benchmarks run them on constants
-// to measure the bare dependency chain the sweep is bound by.
+// held in registers. The solve applies them to its bands; the many-series and rolling solves
+// apply the data-dependent half to several series in SIMD lanes; the benchmarks run them on
+// constants to measure the bare dependency chain the sweep is bound by.
+//
+// The forward sweep splits into a factorisation that depends only on the matrix entries (the
+// pivot z, alpha, beta and the couplings g and f2 that row j's forward value uses) and the
+// forward value w_j itself, the only part that reads the series. So a factorisation computed
+// once serves every series of the same length and block, to the bit.
 #ifndef QUILLANE_TREND_PENTADIAGONAL_STEPS_H
 #define QUILLANE_TREND_PENTADIAGONAL_STEPS_H
 
+#include <cstdint>
+
+#include "trend/hpf_coefficients.h"
+
 namespace quillane {
 
-// The eight quantities the forward sweep carries from row to row, all 0 before row 0.
-struct ForwardSweep {
-  double g = 0.0, alpha1 = 0.0, beta1 = 0.0, beta2 = 0.0;
-  double w1 = 0.0, w2 = 0.0, f1 = 0.0, f2 = 0.0;
+// The data-independent part of row j: z_j, alpha_j, beta_j, and the g and f2 that w_j takes.
+struct RowFactor {
+  double g, f2, z, alpha, beta;
+};
 
-  // Row j with matrix entries d = A[j][j], e = A[j][j+1], f = A[j][j+2] and y = series[j]:
-  // the pivot z, then alpha_j, beta_j and w_j, each its own division by z.
-  inline void row(double d, double e, double f, double y, double& alphaOut, double& betaOut,
-                  double& wOut) {
-    const double z = (d - g * alpha1) - f2 * beta2;
-    const double alpha = (e - g * beta1) / z;
-    const double beta = f / z;
-    const double w = ((y - f2 * w2) - g * w1) / z;
-    alphaOut = alpha;
-    betaOut = beta;
-    wOut = w;
+// w_j of L Z w = y, ((y - f2 w2) - g w1) / z, for a double or for a vector of SIMD lanes (each
+// lane then does exactly the scalar operations).
+template <class Values>
+inline Values forwardValue(Values y, Values w1, Values w2, double g, double f2, double z) {
+  return ((y - f2 * w2) - g * w1) / z;
+}
+
+// x_i = (w_i - alpha_i x_{i+1}) - beta_i x_{i+2}, for a double or a vector of lanes.
+template <class Values>
+inline Values backValue(Values w, Values x1, Values x2, double alpha, double beta) {
+  return (w - alpha * x1) - beta * x2;
+}
+
+// The factorisation's running quantities, all 0 before row 0.
+struct FactorSweep {
+  double g = 0.0, alpha1 = 0.0, beta1 = 0.0, beta2 = 0.0, f1 = 0.0, f2 = 0.0;
+
+  // Row j with matrix entries d = A[j][j], e = A[j][j+1], f = A[j][j+2]: the pivot z, then
+  // alpha_j and beta_j, each its own division by z.
+  inline RowFactor row(double d, double e, double f) {
+    RowFactor r;
+    r.g = g;
+    r.f2 = f2;
+    r.z = (d - g * alpha1) - f2 * beta2;
+    r.alpha = (e - g * beta1) / r.z;
+    r.beta = f / r.z;
     g = e - alpha1 * f1;  // uses alpha1 and f1 from before they move on
     f2 = f1;
     f1 = f;
     beta2 = beta1;
-    beta1 = beta;
-    alpha1 = alpha;
+    beta1 = r.beta;
+    alpha1 = r.alpha;
+    return r;
+  }
+};
+
+// The eight quantities the forward sweep of one series carries from row to row.
+struct ForwardSweep {
+  FactorSweep factor;
+  double w1 = 0.0, w2 = 0.0;
+
+  // Row j with matrix entries d, e, f and y = series[j]: alpha_j, beta_j and w_j.
+  inline void row(double d, double e, double f, double y, double& alphaOut, double& betaOut,
+                  double& wOut) {
+    const RowFactor r = factor.row(d, e, f);
+    const double w = forwardValue(y, w1, w2, r.g, r.f2, r.z);
+    alphaOut = r.alpha;
+    betaOut = r.beta;
+    wOut = w;
     w2 = w1;
     w1 = w;
   }
@@ -35,10 +77,46 @@ struct ForwardSweep {
 
 // x_i = (w_i - alpha_i x_{i+1}) - beta_i x_{i+2}; x1, x2 move on to x_i, x_{i+1}.
 inline double backSubstitutionStep(double w, double alpha, double beta, double& x1, double& x2) {
-  const double v = (w - alpha * x1) - beta * x2;
+  const double v = backValue(w, x1, x2, alpha, beta);
   x2 = x1;
   x1 = v;
   return v;
+}
+
+// The entries of row j of the assembled n-row matrix. Row 0 and the last row take the edge
+// diagonal, rows 1 and n-2 the near-edge diagonal, the rows between the inner one; the first
+// off-diagonal is the edge coupling at rows 0 and n-2, the inner coupling between, 0 in the last
+// row; the second off-diagonal is lambda except 0 in the last two rows. Where edge rows coincide
+// (n < 4) the band assembly's later write stays, which is the order of the tests below: for
+// n = 3 the middle diagonal is 1 + 5 lambda, for n = 2 diagonal[0] is too.
+struct BandRow {
+  double d, e, f;
+};
+
+BandRow assembledRow(const double* coefficientBlock, std::int32_t n, std::int32_t j);
+
+// Calls visit(j, d, e, f) for the rows j = 0 .. n-1 in ascending order. Rows 2 .. n-3 all hold
+// the inner entries; rows 0, 1, n-2, n-1 go through assembledRow.
+template <class Visit>
+inline void forEachAssembledRow(const double* c, std::int32_t n, Visit&& visit) {
+  const auto edgeRow = [&](std::int32_t j) {
+    const BandRow row = assembledRow(c, n, j);
+    visit(j, row.d, row.e, row.f);
+  };
+  const std::int32_t innerEnd = n - 2;
+  const std::int32_t head = innerEnd < 2 ? innerEnd : 2;
+  for (std::int32_t j = 0; j < head; ++j) {
+    edgeRow(j);
+  }
+  const double d = c[HpfSlot::innerDiagonal];
+  const double e = c[HpfSlot::innerCoupling];
+  const double f = c[HpfSlot::lambda];
+  for (std::int32_t j = head; j < innerEnd; ++j) {
+    visit(j, d, e, f);
+  }
+  for (std::int32_t j = innerEnd; j < n; ++j) {
+    edgeRow(j);
+  }
 }
 
 }  // namespace quillane

@@ -34,18 +34,6 @@
 
 namespace quillane {
 
-namespace {
-
-struct BandRow {
-  double d, e, f;
-};
-
-// The entries of row j of I + lambda K'K as the band assembly writes them: row 0 and the last
-// row take the edge diagonal, rows 1 and n-2 the near-edge diagonal, the rows between the inner
-// one; the first off-diagonal is the edge coupling at rows 0 and n-2, the inner coupling
-// between, 0 in the last row; the second off-diagonal is lambda except 0 in the last two rows.
-// Where edge rows coincide (n < 4) the assembly's later write stays, which is the order of the
-// tests below: for n = 3 the middle diagonal is 1 + 5 lambda, for n = 2 diagonal[0] is too.
 BandRow assembledRow(const double* c, std::int32_t n, std::int32_t j) {
   BandRow row;
   if (j == n - 2) {
@@ -70,28 +58,14 @@ BandRow assembledRow(const double* c, std::int32_t n, std::int32_t j) {
   return row;
 }
 
+namespace {
+
 void sweepForward(const double* c, std::int32_t n, const double* series, double* w,
                   double* alpha, double* beta) {
   ForwardSweep sweep;
-  const auto edgeRow = [&](std::int32_t j) {
-    const BandRow row = assembledRow(c, n, j);
-    sweep.row(row.d, row.e, row.f, series[j], alpha[j], beta[j], w[j]);
-  };
-  // Rows 2 .. n-3 all hold the inner entries; rows 0, 1, n-2, n-1 go through assembledRow.
-  const std::int32_t innerEnd = n - 2;
-  const std::int32_t head = innerEnd < 2 ? innerEnd : 2;
-  for (std::int32_t j = 0; j < head; ++j) {
-    edgeRow(j);
-  }
-  const double d = c[HpfSlot::innerDiagonal];
-  const double e = c[HpfSlot::innerCoupling];
-  const double f = c[HpfSlot::lambda];
-  for (std::int32_t j = head; j < innerEnd; ++j) {
+  forEachAssembledRow(c, n, [&](std::int32_t j, double d, double e, double f) {
     sweep.row(d, e, f, series[j], alpha[j], beta[j], w[j]);
-  }
-  for (std::int32_t j = innerEnd; j < n; ++j) {
-    edgeRow(j);
-  }
+  });
 }
 
 void substituteBackward(std::int32_t n, const double* w, const double* alpha, const double* beta,

@@ -1,0 +1,28 @@
+// The factorisation A = L Z L' of the trend matrix of n rows for one coefficient block, kept
+// per row: it depends on n and the block only, so one serves any number of series and windows.
+#ifndef QUILLANE_TREND_TREND_FACTORISATION_H
+#define QUILLANE_TREND_TREND_FACTORISATION_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/working_storage.h"
+#include "trend/pentadiagonal_steps.h"
+
+namespace quillane {
+
+static_assert(sizeof(RowFactor) == 5 * sizeof(double), "a row factor is five doubles");
+
+// Room for the factors of n rows (5 n doubles) from a call's working storage.
+template <std::size_t MaxBlocks>
+RowFactor* obtainRowFactors(WorkingStorage<MaxBlocks>& storage, std::int32_t n) {
+  return reinterpret_cast<RowFactor*>(storage.obtain(std::int64_t{5} * n));
+}
+
+// factors[j] for j = 0 .. n-1 (n >= 2): the very values the forward sweep of solveHPF computes
+// for row j, by the same operations in the same order.
+void factoriseTrend(const double* coefficientBlock, std::int32_t n, RowFactor* factors);
+
+}  // namespace quillane
+
+#endif  // QUILLANE_TREND_TREND_FACTORISATION_H

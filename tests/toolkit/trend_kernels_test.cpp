@@ -1,0 +1,187 @@
+// Every SIMD kernel this processor runs, held bit for bit to HPFDLLnoLambda on each series and
+// each window (any NaN matches any NaN): random lengths from 2 (where the edge rows overlap) to a
+// few thousand, prepared and hand-filled blocks, awkward values, every storage layout, and
+// counts that leave the last group of lanes part-filled.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "perf_equivalence/random_inputs.h"
+#include "quillane.h"
+#include "trend/lane_kernels.h"
+#include "trend/many_trends.h"
+
+namespace quillane::testing {
+namespace {
+
+std::vector<const LaneKernel*> runnableKernels() {
+  const LaneKernel* kernels[kernelCapacity];
+  const int count = runnableLaneKernels(kernels);
+  return std::vector<const LaneKernel*>(kernels, kernels + count);
+}
+
+// A block from a period (1, 0 and -6 among them) or filled by hand with any six values.
+std::vector<double> randomBlock(RandomInputs& random) {
+  static const std::int32_t periods[] = {1, 2, 3, 6, -6, 0, 10, 40, 1000, 100000};
+  std::vector<double> block(7, fromBits(0x7ff8dead00000003ULL));
+  if (random.chance(0.2)) {
+    for (double& slot : block) slot = random.chance(0.05) ? random.special() : random.ordinary();
+  } else {
+    prepareHPFDLL(periods[random.integer(0, std::size(periods) - 1)], block.data());
+  }
+  return block;
+}
+
+// Mostly short series, where the edge assembly varies, some up to a few thousand values.
+std::int32_t randomLength(RandomInputs& random) {
+  switch (random.integer(0, 3)) {
+    case 0: return random.integer(2, 6);
+    case 1: return random.integer(7, 80);
+    case 2: return random.integer(81, 600);
+    default: return random.integer(601, 3000);
+  }
+}
+
+std::vector<double> windowTrend(const std::vector<double>& block, std::int32_t n,
+                                std::int32_t first, const double* series) {
+  std::vector<double> trend(static_cast<std::size_t>(n));
+  HPFDLLnoLambda(0, n, first, block.data(), series, trend.data());
+  return trend;
+}
+
+// Strides of a layout of `count` series of n values: column-major, row-major, padded either
+// way, reversed, or (for input only) one series read for all.
+struct Layout {
+  std::ptrdiff_t seriesStride, valueStride, offset;
+  std::size_t size;
+};
+
+Layout randomLayout(RandomInputs& random, std::int32_t count, std::int32_t n, bool input) {
+  const std::ptrdiff_t k = count, m = n, pad = random.integer(0, 3);
+  switch (random.integer(0, input ? 5 : 4)) {
+    case 0: return {m, 1, 0, static_cast<std::size_t>(k * m)};
+    case 1: return {1, k, 0, static_cast<std::size_t>(k * m)};
+    case 2: return {m + pad, 1, 0, static_cast<std::size_t>(k * (m + pad))};
+    case 3: return {1, k + pad, 0, static_cast<std::size_t>((k + pad) * m)};
+    case 4: return {-(m + pad) * 2, -1 * 2, (k * (m + pad) - 1) * 2,
+                    static_cast<std::size_t>(k * (m + pad) * 2)};
+    default: return {0, 1, 0, static_cast<std::size_t>(m)};
+  }
+}
+
+class TrendKernel : public ::testing::TestWithParam<const LaneKernel*> {};
+
+TEST_P(TrendKernel, ManySeriesEachAsHPFDLLnoLambda) {
+  const LaneKernel& kernel = *GetParam();
+  RandomInputs random(0x3a17c0de);
+  for (int round = 0; round < 160; ++round) {
+    const std::vector<double> block = randomBlock(random);
+    const std::int32_t n = randomLength(random);
+    const std::int32_t count = random.integer(1, 3 * kernel.lanes + 1);
+    const double specialRate = random.chance(0.3) ? 0.02 : 0.0;
+    const Layout in = randomLayout(random, count, n, true);
+    const Layout out = randomLayout(random, count, n, false);
+    std::vector<double> series(in.size);
+    for (std::size_t i = 0; i < in.size; i += static_cast<std::size_t>(n)) {
+      const std::vector<double> values = random.series(n, specialRate);
+      for (std::int32_t j = 0; j < n && i + j < in.size; ++j) series[i + j] = values[j];
+    }
+    GuardedArray trend(out.size);
+    solveHPFMany(kernel, block.data(), n, count,
+                 {series.data() + in.offset, in.seriesStride, in.valueStride},
+                 {trend.data() + out.offset, out.seriesStride, out.valueStride});
+    ASSERT_TRUE(trend.guardsIntact());
+    for (std::int32_t k = 0; k < count; ++k) {
+      std::vector<double> one(static_cast<std::size_t>(n)), got(static_cast<std::size_t>(n));
+      for (std::int32_t j = 0; j < n; ++j) {
+        one[j] = series[in.offset + k * in.seriesStride + j * in.valueStride];
+        got[j] = trend[out.offset + k * out.seriesStride + j * out.valueStride];
+      }
+      const std::vector<double> expected = windowTrend(block, n, 0, one.data());
+      ASSERT_EQ(firstDifference(got.data(), expected.data(), got.size()), -1)
+          << "round " << round << ", n " << n << ", series " << k << " of " << count;
+    }
+  }
+}
+
+TEST_P(TrendKernel, ManySeriesInPlace) {
+  const LaneKernel& kernel = *GetParam();
+  RandomInputs random(0x3a17c0df);
+  const std::vector<double> block = randomBlock(random);
+  const std::int32_t n = 37, count = kernel.lanes + 3;
+  const std::vector<double> series = random.series(n * count, 0.0);
+  std::vector<double> trend(series);
+  solveHPFMany(kernel, block.data(), n, count, {trend.data(), 1, count}, {trend.data(), 1, count});
+  for (std::int32_t k = 0; k < count; ++k) {
+    std::vector<double> one(static_cast<std::size_t>(n));
+    for (std::int32_t j = 0; j < n; ++j) one[j] = series[k + j * count];
+    const std::vector<double> expected = windowTrend(block, n, 0, one.data());
+    for (std::int32_t j = 0; j < n; ++j) {
+      ASSERT_TRUE(sameValue(trend[k + j * count], expected[j])) << "series " << k << ", " << j;
+    }
+  }
+}
+
+TEST_P(TrendKernel, RollingLastValuesAsWindowSolves) {
+  const LaneKernel& kernel = *GetParam();
+  RandomInputs random(0x3a17c0e0);
+  for (int round = 0; round < 60; ++round) {
+    const std::vector<double> block = randomBlock(random);
+    const std::int32_t n = random.chance(0.3) ? random.integer(2, 40) : random.integer(41, 1500);
+    const std::int32_t window = random.integer(2, n < 200 ? n : 200);
+    const std::vector<double> series = random.series(n, random.chance(0.3) ? 0.01 : 0.0);
+    const bool inPlace = random.chance(0.3);
+    GuardedArray last(static_cast<std::size_t>(n));
+    if (inPlace) {
+      for (std::int32_t i = 0; i < n; ++i) last[i] = series[i];
+    }
+    rollingTrendLastValues(kernel, block.data(), n, window, inPlace ? last.data() : series.data(),
+                           last.data());
+    ASSERT_TRUE(last.guardsIntact());
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (i < window - 1) {
+        ASSERT_TRUE(std::isnan(last[i])) << i;
+        continue;
+      }
+      const std::vector<double> expected =
+          windowTrend(block, window, i - window + 1, series.data());
+      ASSERT_TRUE(sameValue(last[i], expected.back()))
+          << "round " << round << ", n " << n << ", window " << window << ", index " << i
+          << (inPlace ? " in place" : "") << ": " << describe(last[i]) << " vs "
+          << describe(expected.back());
+    }
+  }
+}
+
+TEST_P(TrendKernel, EveryWindowsTrendAsWindowSolves) {
+  const LaneKernel& kernel = *GetParam();
+  RandomInputs random(0x3a17c0e1);
+  for (int round = 0; round < 40; ++round) {
+    const std::vector<double> block = randomBlock(random);
+    const std::int32_t n = random.integer(2, 400);
+    const std::int32_t window = random.integer(2, n < 120 ? n : 120);
+    const std::ptrdiff_t stride = window + random.integer(0, 2);
+    const std::int32_t windows = n - window + 1;
+    const std::vector<double> series = random.series(n, random.chance(0.3) ? 0.01 : 0.0);
+    GuardedArray trends(static_cast<std::size_t>((windows - 1) * stride + window));
+    windowTrends(kernel, block.data(), n, window, series.data(), trends.data(), stride);
+    ASSERT_TRUE(trends.guardsIntact());
+    for (std::int32_t k = 0; k < windows; ++k) {
+      const std::vector<double> expected = windowTrend(block, window, k, series.data());
+      ASSERT_EQ(firstDifference(trends.data() + k * stride, expected.data(), expected.size()), -1)
+          << "round " << round << ", window " << k;
+      for (std::ptrdiff_t gap = window; gap < stride && k + 1 < windows; ++gap) {
+        ASSERT_EQ(bitsOf(trends[k * stride + gap]), GuardedArray::sentinelBits);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runnable, TrendKernel, ::testing::ValuesIn(runnableKernels()),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+}  // namespace
+}  // namespace quillane::testing
