@@ -1,5 +1,6 @@
 #include "library_calls.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <string>
@@ -52,14 +53,23 @@ std::vector<double> trendOf(const std::vector<double>& series, const Coefficient
 
 std::vector<double> rollingTrendOf(const std::vector<double>& series, const CoefficientBlock& block,
                                    int window) {
-  std::vector<double> rolling(series.size(), notDefined);
-  std::vector<double> windowTrend(static_cast<std::size_t>(window));
-  Progress progress("rolling trend");
+  // The toolkit factorises one window once for all of them. Taken in stretches of window
+  // ends (each stretch reads the window - 1 values before it as well), which gives the same
+  // values, so that the progress bar can move between stretches.
+  constexpr int endsPerStretch = 1 << 16;
   const int count = countOf(series);
-  for (int last = window - 1; last < count; ++last) {
-    HPFDLLnoLambda(0, window, last - window + 1, block.data(), series.data(), windowTrend.data());
-    rolling[static_cast<std::size_t>(last)] = windowTrend.back();
-    if ((last & 1023) == 0) progress.update(static_cast<double>(last) / count);
+  std::vector<double> rolling(series.size(), notDefined);
+  std::vector<double> stretch;
+  Progress progress("rolling trend");
+  for (int firstEnd = window - 1; firstEnd < count; firstEnd += endsPerStretch) {
+    const int lastEnd = std::min(count - 1, firstEnd + endsPerStretch - 1);
+    const int begin = firstEnd - (window - 1);
+    const int length = lastEnd - begin + 1;
+    stretch.resize(static_cast<std::size_t>(length));
+    succeedOrThrow(quillane_hp_trend_rolling(block.data(), length, window, series.data() + begin,
+                                             stretch.data()));
+    std::copy(stretch.begin() + (window - 1), stretch.end(), rolling.begin() + firstEnd);
+    progress.update(static_cast<double>(lastEnd + 1) / count);
   }
   return rolling;
 }
