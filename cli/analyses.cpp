@@ -73,9 +73,10 @@ Computed computeTrend(const Series& series, const TrendRequest& request, Missing
     std::vector<double> weights(series.values.size(), 1.0);
     for (const MissingCell& cell : series.missing) weights[cell.row] = 0.0;
     warn(nonFiniteWarnings(series, 0, series.values.size(), "every trend value is NaN"));
+    Computed trend{{"trend", weightedTrendOf(series.values, weights, block)}, 0, count};
     note("--missing omit: " + plural(series.missing.size(), "missing value") + " of \"" +
          series.name + "\" left out (weight 0); the trend bridges the gaps");
-    return {{"trend", weightedTrendOf(series.values, weights, block)}, 0, count};
+    return trend;
   }
   if (request.oneSided) {
     warn(nonFiniteWarnings(series, 0, series.values.size(),
