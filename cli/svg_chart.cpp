@@ -76,14 +76,17 @@ double niceStep(double halfSpan, int wanted) {
   return (scaled < 1.5 ? 1 : scaled < 3.5 ? 2 : scaled < 7.5 ? 5 : 10) * power;
 }
 
-// Axis ends from a value range: a constant series gets a band of 5 % of its value around it
-// (1 around 0), and 4 % padding either side; everything stays within the finite doubles.
+// Axis ends from a value range: a constant series (or one that varies by rounding errors
+// only) gets a band of 5 % of its value around it (1 around 0), and 4 % padding either side; everything stays within the finite doubles.
 void settleRange(Range& range) {
   if (!(range.low <= range.high)) range = {-1, 1};
-  if (range.low == range.high) {
-    double half = std::fabs(range.low) * 0.05;
+  // A spread of a few rounding errors (a trend of a constant series) is drawn as constant.
+  const double magnitude = std::max(std::fabs(range.low), std::fabs(range.high));
+  if (range.high * 0.5 - range.low * 0.5 <= magnitude * 0.5e-12) {
+    const double middle = range.low * 0.5 + range.high * 0.5;
+    double half = std::fabs(middle) * 0.05;
     if (half < 1e-300) half = 1;
-    range = {range.low - half, range.high + half};
+    range = {std::max(middle - half, -DBL_MAX), std::min(middle + half, DBL_MAX)};
   }
   const double pad = (range.high * 0.5 - range.low * 0.5) * 0.08;
   range = {std::max(range.low - pad, -DBL_MAX), std::min(range.high + pad, DBL_MAX)};

@@ -235,3 +235,59 @@ TEST(Input, StandardInputWithoutHeaderByPosition) {
 
 }  // namespace
 }  // namespace quillane::testing
+
+namespace quillane::testing {
+namespace {
+
+std::vector<std::string> helpExamples(const std::string& help) {
+  std::vector<std::string> examples;
+  std::stringstream lines(help);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("  quillane ", 0) == 0) examples.push_back(line.substr(11));
+  }
+  return examples;
+}
+
+// Every example in the help texts runs as written, from a directory holding data/ as the
+// source tree does, in the order the help gives them (a later one may read an earlier one's
+// output), and succeeds.
+TEST(Help, EveryExampleRunsAsWritten) {
+  const auto directory = scratchDirectory();
+  std::filesystem::create_directories(directory / "data");
+  for (const auto& entry : std::filesystem::directory_iterator(QUILLANE_DATA_DIR)) {
+    if (entry.path().extension() == ".csv") {
+      std::filesystem::copy_file(entry.path(), directory / "data" / entry.path().filename());
+    }
+  }
+  const CommandResult main = runQuillane({"--help"}, directory);
+  ASSERT_EQ(main.exitCode, 0);
+  std::vector<std::string> helps{main.out};
+  std::stringstream lines(main.out.substr(main.out.find("Subcommands:")));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+    const std::string name = line.substr(2, line.find(' ', 2) - 2);
+    const CommandResult help = runQuillane({name, "--help"}, directory);
+    ASSERT_EQ(help.exitCode, 0) << name;
+    helps.push_back(help.out);
+  }
+  ASSERT_GE(helps.size(), 6u);
+  std::size_t examples = 0;
+  for (const std::string& help : helps) {
+    for (const std::string& example : helpExamples(help)) {
+      std::vector<std::string> arguments;
+      std::stringstream words(example);
+      std::string word;
+      while (words >> word) arguments.push_back(word);
+      const CommandResult run = runQuillane(arguments, directory);
+      EXPECT_EQ(run.exitCode, 0) << "quillane " << example << "\n" << run.err;
+      EXPECT_EQ(run.err.find("warning"), std::string::npos) << "quillane " << example << "\n" << run.err;
+      ++examples;
+    }
+  }
+  EXPECT_GT(examples, 0u);
+}
+
+}  // namespace
+}  // namespace quillane::testing
