@@ -201,7 +201,7 @@ Table loadTable(const InputOptions& input, const OutputOptions& output,
 Analysis analysisOf(Table& table, std::string title) {
   Analysis analysis;
   analysis.title = std::move(title);
-  analysis.series = table.columns.front();
+  analysis.series = std::move(table.columns.front());
   analysis.index = std::move(table.index);
   return analysis;
 }
@@ -214,7 +214,11 @@ void writeResults(const Analysis& analysis, const OutputOptions& options, bool w
   std::vector<OutputTarget> targets = targetsOf(options, withCsv);
   std::vector<std::string> warnings;
   for (OutputTarget& target : targets) {
-    target.text = target.option == "--plot" ? renderChart(analysis, warnings) : formatCsv(analysis);
+    if (target.option == "--plot") {
+      target.text = renderChart(analysis, warnings);
+    } else {
+      target.produce = [&analysis](const TextSink& sink) { formatCsv(analysis, sink); };
+    }
   }
   warn(warnings);
   writeOutputs(targets);

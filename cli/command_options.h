@@ -62,7 +62,7 @@ void checkOutputOptions(const OutputOptions& output, const FileIdentity& input, 
 Table loadTable(const InputOptions& input, const OutputOptions& output,
                 const std::vector<std::string>& alsoColumns = {});
 
-// The analysis of the table's first column, with the table's index.
+// The analysis of the table's first column, with the table's index (both moved out of it).
 Analysis analysisOf(Table& table, std::string title);
 
 // The CSV to --output (or standard output) and the chart to --plot when it was asked for,

@@ -18,7 +18,8 @@ std::string csvField(const std::string& text) {
 
 }  // namespace
 
-std::string formatCsv(const Analysis& analysis) {
+void formatCsv(const Analysis& analysis, const TextSink& sink) {
+  constexpr std::size_t pieceSize = 1 << 16;
   std::vector<const std::string*> names{&analysis.series.name};
   std::vector<const std::vector<double>*> columns{&analysis.series.values};
   for (const ResultLine& line : analysis.lines) {
@@ -43,8 +44,12 @@ std::string formatCsv(const Analysis& analysis) {
       text += formatShortest((*columns[c])[row]);
     }
     text += '\n';
+    if (text.size() >= pieceSize) {
+      sink(text);
+      text.clear();
+    }
   }
-  return text;
+  sink(text);
 }
 
 }  // namespace quillane::cli

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "analysis.h"
+#include "output_file.h"
 
 namespace quillane::cli {
 
-// A header row and one row per input value, every number in shortest round-trip form.
-std::string formatCsv(const Analysis& analysis);
+// A header row and one row per input value, every number in shortest round-trip form, handed
+// to `sink` in pieces of some tens of kilobytes.
+void formatCsv(const Analysis& analysis, const TextSink& sink);
 
 }  // namespace quillane::cli
 

@@ -99,6 +99,14 @@ bool sameTarget(const std::string& a, const std::string& b) {
   return spelledOut(resolve("", a).path) == spelledOut(resolve("", b).path);
 }
 
+void emit(const OutputTarget& target, const TextSink& sink) {
+  if (target.produce) {
+    target.produce(sink);
+  } else {
+    sink(target.text);
+  }
+}
+
 }  // namespace
 
 FileIdentity identityOfPath(const std::string& path) {
@@ -142,7 +150,8 @@ void writeOutputs(const std::vector<OutputTarget>& targets) {
     const Destination& destination = destinations[i];
     if (destination.kind != Destination::replace) continue;
     temporaries[i] = std::make_unique<TemporaryFile>(directoryOf(destination.path), targets[i].path);
-    temporaries[i]->write(targets[i].text);
+    TemporaryFile& temporary = *temporaries[i];
+    emit(targets[i], [&temporary](const std::string& piece) { temporary.write(piece); });
     temporaries[i]->finish(destination.exists ? &destination.status : nullptr);
   }
   for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -153,12 +162,13 @@ void writeOutputs(const std::vector<OutputTarget>& targets) {
       if (wasClosedAtStart(destination.fd)) {
         throw InputError(name + ": the descriptor is closed: there is nowhere to write");
       }
-      writeFully(destination.fd, targets[i].text, name);
+      const int fd = destination.fd;
+      emit(targets[i], [fd, &name](const std::string& piece) { writeFully(fd, piece, name); });
     } else if (destination.kind == Destination::inPlace) {
       const int fd = ::open(destination.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (fd < 0) throw InputError(name + ": cannot open for writing: " + reason(errno));
       try {
-        writeFully(fd, targets[i].text, name);
+        emit(targets[i], [fd, &name](const std::string& piece) { writeFully(fd, piece, name); });
       } catch (...) {
         ::close(fd);
         throw;

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,14 @@ struct FileIdentity {
   }
 };
 
+// Receives a target's text piece by piece, so that a large result is never held whole.
+using TextSink = std::function<void(const std::string&)>;
+
 struct OutputTarget {
   std::string option;  // "--output", "--plot": for messages
   std::string path;    // "-" for standard output
-  std::string text;
+  std::string text;    // the text, unless `produce` is set
+  std::function<void(const TextSink&)> produce;  // hands the text to the sink in pieces
 };
 
 // Refuses (UsageError) a target that names the input file, and two targets that name one file
