@@ -1,7 +1,7 @@
 # Install rules: the two libraries (the seven exports and the toolkit) with their SONAME links,
 # the public headers, a relocatable CMake package (find_package(Quillane) -> Quillane::quillane
 # and Quillane::quillane_toolkit) with a SameMajorVersion version file, relocatable quillane.pc
-# and quillane-toolkit.pc, and the quillane command when it is built. Every version number in
+# and quillane-toolkit.pc, the licence (MIT), and the quillane command when it is built. Every version number in
 # these files comes from project(VERSION).
 include_guard(GLOBAL)
 include(GNUInstallDirs)
@@ -46,6 +46,9 @@ configure_file("${PROJECT_SOURCE_DIR}/cmake/quillane-toolkit.pc.in"
 install(FILES "${PROJECT_BINARY_DIR}/package/quillane.pc"
               "${PROJECT_BINARY_DIR}/package/quillane-toolkit.pc"
         DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT Development)
+
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/quillane" COMPONENT Runtime)
 
 if(TARGET quillane_cli)
   install(TARGETS quillane_cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)

@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double tolerance = input.real();
   const std::size_t count = static_cast<std::size_t>(n);
 
-  FuzzArray series(count);
-  series.fillFrom(input);
-  FuzzArray model(count);
-  model.fillFrom(input);
+  GuardedArray series(count);
+  fillFrom(series, input);
+  GuardedArray model(count);
+  fillFrom(model, input);
   const auto seriesBefore = series.snapshot();
   const auto modelBefore = model.snapshot();
 
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(std::isnan(model[0]), "calculateQuillaneDll with one sample did not write NaN");
   }
 
-  FuzzArray again(count);
+  GuardedArray again(count);
   calculateQuillaneDll(n, harmonics, tolerance, series.data(), again.data());
   for (std::size_t i = 0; i < count; ++i) {
     require(bitsOf(again[i]) == bitsOf(model[i]),

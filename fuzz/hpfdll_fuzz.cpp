@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t n = input.integer(0, 256);
   const std::size_t count = static_cast<std::size_t>(n);
 
-  FuzzArray series(count);
-  series.fillFrom(input);
+  GuardedArray series(count);
+  fillFrom(series, input);
   // The separate trend starts as a copy of the series, as the in-place call's array does.
-  FuzzArray trend(count);
+  GuardedArray trend(count);
   trend.copyFrom(series);
   const auto seriesBefore = series.snapshot();
   const auto trendBefore = trend.snapshot();
@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(trend.unchangedOutside(trendBefore, 0, n < 2 ? 0 : count),
           "HPFDLL wrote outside trend[0 .. n-1]");
 
-  FuzzArray again(count);
+  GuardedArray again(count);
   again.copyFrom(series);
   HPFDLL(period, n, series.data(), again.data());
   require(again.sameBits(trend), "HPFDLL gave other bits on a second call");
 
-  FuzzArray inPlace(count);
+  GuardedArray inPlace(count);
   inPlace.copyFrom(series);
   HPFDLL(period, n, inPlace.data(), inPlace.data());
   require(inPlace.sameBits(trend), "HPFDLL in place differs from separate arrays");

@@ -19,18 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t firstIndex = input.integer(-64, 64);
   const std::size_t count = static_cast<std::size_t>(n);
 
-  FuzzArray block(7);
+  GuardedArray block(7);
   if (prepared) {
     block[3] = input.real();
     prepareHPFDLL(period, block.data());
   } else {
-    block.fillFrom(input);
+    fillFrom(block, input);
   }
   // The series holds the window only: element firstIndex is its first element.
-  FuzzArray series(count);
-  series.fillFrom(input);
+  GuardedArray series(count);
+  fillFrom(series, input);
   double* seriesArray = series.addressOfElement(firstIndex);
-  FuzzArray trend(count);
+  GuardedArray trend(count);
   const auto blockBefore = block.snapshot();
   const auto seriesBefore = series.snapshot();
   const auto trendBefore = trend.snapshot();
@@ -41,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(trend.unchangedOutside(trendBefore, 0, n < 2 ? 0 : count),
           "HPFDLLnoLambda wrote outside trend[0 .. n-1]");
 
-  FuzzArray again(count);
+  GuardedArray again(count);
   HPFDLLnoLambda(ignored ^ 0x5a5a5a5a, n, firstIndex, block.data(), seriesArray, again.data());
   require(again.sameBits(trend), "HPFDLLnoLambda gave other bits on a second call");
 
   if (prepared && n >= 2) {
-    FuzzArray direct(count);
+    GuardedArray direct(count);
     HPFDLL(period, n, series.data(), direct.data());
     require(direct.sameBits(trend), "HPFDLLnoLambda with a prepared block differs from HPFDLL");
   }
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // where the separate series held it; the window's trend lands at elements 0 .. n-1.
   const std::int64_t low = std::min<std::int64_t>(0, firstIndex);
   const std::int64_t high = std::max<std::int64_t>(n, std::int64_t{firstIndex} + n);
-  FuzzArray shared(static_cast<std::size_t>(high - low));
+  GuardedArray shared(static_cast<std::size_t>(high - low));
   for (std::size_t i = 0; i < count; ++i) {
     shared[static_cast<std::size_t>(firstIndex - low) + i] = series[i];
   }

@@ -12,19 +12,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput input(data, size);
   const std::int32_t period = input.anyInteger();
 
-  FuzzArray block(7);
-  block.fillFrom(input);
+  GuardedArray block(7);
+  fillFrom(block, input);
   const auto before = block.snapshot();
   prepareHPFDLL(period, block.data());
   require(block.unchangedOutside(before, 0, 7), "prepareHPFDLL wrote outside its block");
-  require(bitsOf(block[3]) == before[FuzzArray::guard + 3], "prepareHPFDLL wrote slot 3");
+  require(bitsOf(block[3]) == before[GuardedArray::guard + 3], "prepareHPFDLL wrote slot 3");
 
-  FuzzArray again(7);
+  GuardedArray again(7);
   again.copyFrom(block);
   prepareHPFDLL(period, again.data());
   require(again.sameBits(block), "prepareHPFDLL gave other bits on a second call");
 
-  FuzzArray fresh(7);
+  GuardedArray fresh(7);
   fresh[3] = block[3];
   prepareHPFDLL(period, fresh.data());
   require(fresh.sameBits(block), "prepareHPFDLL depends on the block's previous contents");

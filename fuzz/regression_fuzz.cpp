@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t length =
       static_cast<std::size_t>((firstIndex < 0 ? 0 : firstIndex) + (span < 0 ? 0 : span + 1) + tail);
 
-  FuzzArray series(length);
-  series.fillFrom(input);
+  GuardedArray series(length);
+  fillFrom(series, input);
   // The separate output starts as a copy of the series, as the in-place call's array does.
-  FuzzArray fitted(length);
+  GuardedArray fitted(length);
   fitted.copyFrom(series);
   const auto seriesBefore = series.snapshot();
   const auto fittedBefore = fitted.snapshot();
@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(fitted.unchangedOutside(fittedBefore, begin, begin + static_cast<std::size_t>(points)),
           "iRegrV1 wrote outside fitted[firstIndex .. firstIndex + span]");
 
-  FuzzArray again(length);
+  GuardedArray again(length);
   again.copyFrom(series);
   iRegrV1(span, firstIndex, degree, series.data(), again.data());
   require(again.sameBits(fitted), "iRegrV1 gave other bits on a second call");
 
-  FuzzArray inPlace(length);
+  GuardedArray inPlace(length);
   inPlace.copyFrom(series);
   iRegrV1(span, firstIndex, degree, inPlace.data(), inPlace.data());
   require(inPlace.sameBits(fitted), "iRegrV1 in place differs from separate arrays");

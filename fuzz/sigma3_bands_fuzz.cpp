@@ -10,17 +10,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quillane::fuzz;
   FuzzInput input(data, size);
   const BandCall<3> call = decodeBandCall<3>(input);
-  const std::vector<FuzzArray> initial = makeBandPool(call, input);
+  const std::vector<GuardedArray> initial = makeBandPool(call, input);
 
   const auto threePairs = [](const BandCall<3>& c, const double* series, const double* centre,
                              double* const* out) {
     sigma3Bands(c.n, c.factors[0], c.factors[1], c.factors[2], series, centre, out[0], out[1],
                 out[2], out[3], out[4], out[5]);
   };
-  const std::vector<FuzzArray> result = checkBandCall(threePairs, call, initial);
+  const std::vector<GuardedArray> result = checkBandCall(threePairs, call, initial);
 
   if (!(call.factors[2] > 0.0)) {
-    std::vector<FuzzArray> twoPairs = initial;
+    std::vector<GuardedArray> twoPairs = initial;
     runBandCall(
         [](const BandCall<3>& c, const double* series, const double* centre, double* const* out) {
           sigmaBands(c.n, c.factors[0], c.factors[1], series, centre, out[0], out[1], out[2],

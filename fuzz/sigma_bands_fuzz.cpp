@@ -10,15 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quillane::fuzz;
   FuzzInput input(data, size);
   const BandCall<2> call = decodeBandCall<2>(input);
-  const std::vector<FuzzArray> initial = makeBandPool(call, input);
+  const std::vector<GuardedArray> initial = makeBandPool(call, input);
 
   const auto twoPairs = [](const BandCall<2>& c, const double* series, const double* centre,
                            double* const* out) {
     sigmaBands(c.n, c.factors[0], c.factors[1], series, centre, out[0], out[1], out[2], out[3]);
   };
-  const std::vector<FuzzArray> result = checkBandCall(twoPairs, call, initial);
+  const std::vector<GuardedArray> result = checkBandCall(twoPairs, call, initial);
 
-  std::vector<FuzzArray> threePairs = initial;
+  std::vector<GuardedArray> threePairs = initial;
   runBandCall(
       [](const BandCall<2>& c, const double* series, const double* centre, double* const* out) {
         sigma3Bands(c.n, c.factors[0], c.factors[1], 0.0, series, centre, out[0], out[1], out[2],

@@ -8,7 +8,17 @@ seconds="${QUILLANE_FUZZ_SECONDS:-50}"
 rm -rf build/fuzz
 cmake --workflow --preset fuzz
 
-targets=(prepareHPFDLL HPFDLL HPFDLLnoLambda calculateQuillaneDll sigmaBands sigma3Bands iRegrV1)
+# The targets are listed once, in fuzz/CMakeLists.txt: run every fuzz_<export> the build made.
+targets=()
+for path in build/fuzz/fuzz/fuzz_*; do
+  if [ -f "${path}" ] && [ -x "${path}" ]; then
+    targets+=("${path##*/fuzz_}")
+  fi
+done
+if [ "${#targets[@]}" -eq 0 ]; then
+  echo "the fuzz build made no fuzz_* targets" >&2
+  exit 1
+fi
 declare -A pids
 for target in "${targets[@]}"; do
   mkdir -p "build/fuzz/work/${target}" "build/fuzz/artifacts/${target}"

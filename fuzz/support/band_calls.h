@@ -43,17 +43,17 @@ BandCall<Pairs> decodeBandCall(FuzzInput& input) {
 }
 
 template <std::size_t Pairs>
-std::vector<FuzzArray> makeBandPool(const BandCall<Pairs>& call, FuzzInput& input) {
+std::vector<GuardedArray> makeBandPool(const BandCall<Pairs>& call, FuzzInput& input) {
   const std::size_t count = call.n > 0 ? static_cast<std::size_t>(call.n) : 0;
-  std::vector<FuzzArray> pool(2 + BandCall<Pairs>::outputs, FuzzArray(count));
-  pool[0].fillFrom(input);
-  pool[1].fillFrom(input);
+  std::vector<GuardedArray> pool(2 + BandCall<Pairs>::outputs, GuardedArray(count));
+  fillFrom(pool[0], input);
+  fillFrom(pool[1], input);
   return pool;
 }
 
 // Runs `routine(call, series, centre, outputs)` on `pool`.
 template <std::size_t Pairs, class Routine>
-void runBandCall(Routine routine, const BandCall<Pairs>& call, std::vector<FuzzArray>& pool) {
+void runBandCall(Routine routine, const BandCall<Pairs>& call, std::vector<GuardedArray>& pool) {
   double* outputs[BandCall<Pairs>::outputs];
   for (std::size_t k = 0; k < BandCall<Pairs>::outputs; ++k) {
     outputs[k] = call.target[k] < 0 ? nullptr : pool[static_cast<std::size_t>(call.target[k])].data();
@@ -63,9 +63,9 @@ void runBandCall(Routine routine, const BandCall<Pairs>& call, std::vector<FuzzA
 
 // The call, its extent checks and its replay; returns the pool after the call.
 template <std::size_t Pairs, class Routine>
-std::vector<FuzzArray> checkBandCall(Routine routine, const BandCall<Pairs>& call,
-                                     const std::vector<FuzzArray>& initial) {
-  std::vector<FuzzArray> pool = initial;
+std::vector<GuardedArray> checkBandCall(Routine routine, const BandCall<Pairs>& call,
+                                     const std::vector<GuardedArray>& initial) {
+  std::vector<GuardedArray> pool = initial;
   runBandCall(routine, call, pool);
 
   const std::size_t written = call.n > 0 ? static_cast<std::size_t>(call.n) : 0;
@@ -80,7 +80,7 @@ std::vector<FuzzArray> checkBandCall(Routine routine, const BandCall<Pairs>& cal
                   : "bands wrote outside an enabled output's elements 0 .. n-1, or to a disabled pair");
   }
 
-  std::vector<FuzzArray> replay = initial;
+  std::vector<GuardedArray> replay = initial;
   runBandCall(routine, call, replay);
   for (std::size_t a = 0; a < pool.size(); ++a) {
     require(replay[a].sameBits(pool[a]), "bands gave other bits on a second call");

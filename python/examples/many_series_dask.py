@@ -5,9 +5,9 @@ worker filters the series of its chunks with quillane.hp_trend, and the trends c
 array, bit for bit what the same calls give in this process (the library's results do not
 depend on the process, the thread or the order of the calls).
 
-Run from the source tree after `cmake --workflow --preset python`:
+Run from the source tree after `cmake --workflow --preset test`:
 
-    PYTHONPATH=build/python/python /usr/bin/python3 python/examples/many_series_dask.py
+    PYTHONPATH=build/default/python /usr/bin/python3 python/examples/many_series_dask.py
 
 Without --scheduler it starts a local cluster of worker processes. On a real cluster, pass the
 scheduler's address (--scheduler tcp://host:8786); every worker must then be able to import

@@ -1,8 +1,8 @@
 """US real GDP with its Hodrick-Prescott trend and deviation bands, drawn into a PNG.
 
-Run from the source tree after `cmake --workflow --preset python`:
+Run from the source tree after `cmake --workflow --preset test`:
 
-    PYTHONPATH=build/python/python /usr/bin/python3 python/examples/plot_gdp.py gdp.png
+    PYTHONPATH=build/default/python /usr/bin/python3 python/examples/plot_gdp.py gdp.png
 
 The sample is data/macrodata.csv (quarterly, 1959Q1-2009Q3). The trend has a cut-off period of
 40 quarters (lambda = hp_weight(40), about 1649, near the customary 1600 for quarterly data); the

@@ -5,6 +5,9 @@ float64 numpy array is used as it is, anything else is converted to one. Results
 arrays; when the series is a pandas Series, they are Series on its index, named like statsmodels
 names its results. Out-of-contract arguments raise ValueError (TypeError for a non-integer count)
 before the library is called; the library's failure to obtain working storage raises MemoryError.
+A request that the library answers with fewer than 8 significant digits (a long cut-off period,
+a high degree far from index 0) issues quillane.ConditioningWarning before the call; a filter
+that makes it an error stops the call.
 The library runs with the interpreter lock released, so calls from several threads run in
 parallel. Results are defined to the last bit: the same arguments give the same bits on every
 call, in every thread and every process.
@@ -107,11 +110,13 @@ def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate"):
     does not yet explain, then a constant, a cosine and a sine at that frequency are fitted by
     least squares and added to the model, which is evaluated at the indices 0 ... len(x) - 1.
     The iteration stops once a pass changes its coefficient by `tolerance` or less (a tolerance
-    of 2 or more, or NaN, runs no pass: frequency 0), after at most 5001 passes per harmonic.
+    of 2 or more runs no pass: frequency 0), after at most 5001 passes per harmonic.
     A failed fit (no dominant frequency, as for a constant series) makes every value NaN.
 
     x: at least 2 values when harmonics >= 1 (any length for 0). harmonics: integer,
-    0 <= harmonics <= 2**31 - 1; 0 gives the mean everywhere. tolerance: a float.
+    0 <= harmonics <= 2**31 - 1; 0 gives the mean everywhere. tolerance: a finite float, 0 or
+    more (NaN would run no pass unnoticed, and no pass can meet a negative one); 2 or more
+    issues quillane.QuillaneWarning.
     Returns a new array as long as x; for a pandas Series, a Series named '<name>_model'.
 
     Example:
@@ -132,7 +137,7 @@ def sigma_bands(x, centre, factors, *, nan_policy="propagate"):
     factor f the pair (centre + f * sigma, centre - f * sigma).
 
     x, centre: the same length (0 gives empty bands); centre is any line, such as a trend.
-    factors: a sequence of 2 or 3 numbers, each greater than 0 (infinity allowed).
+    factors: a sequence of 2 or 3 numbers, each finite and greater than 0.
     Returns a list with one (upper, lower) pair of new arrays per factor, in the order of the
     factors; for a pandas Series x, Series on its index named '<name>_upper1', '<name>_lower1',
     '<name>_upper2', ... .

@@ -2,50 +2,124 @@
 #include "arguments.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace py = pybind11;
 
 namespace quillane::python {
 
-std::int32_t checkedInteger(const char* name, std::int64_t value, std::int64_t lowest,
-                            std::int64_t highest) {
-  if (value < lowest) {
-    throw py::value_error(std::string(name) + " must be at least " + std::to_string(lowest) +
-                          ", got " + std::to_string(value));
+namespace {
+
+using contract::Argument;
+using contract::Rule;
+
+std::string nameOf(const contract::Refusal& refusal) {
+  switch (refusal.argument) {
+    case Argument::valueCount: return "x";
+    case Argument::centreCount: return "centre";
+    case Argument::period: return "period";
+    case Argument::window: return "window";
+    case Argument::harmonics: return "harmonics";
+    case Argument::tolerance: return "tolerance";
+    case Argument::factorCount: return "factors";
+    case Argument::factor: return "factors[" + std::to_string(refusal.position) + "]";
+    case Argument::degree: return "degree";
+    case Argument::firstIndex: return "first";
+    case Argument::span: return "span";
   }
-  if (value > highest) {
-    throw py::value_error(std::string(name) + " must be at most " + std::to_string(highest) +
-                          ", got " + std::to_string(value));
-  }
-  return static_cast<std::int32_t>(value);
+  return "argument";
 }
 
-std::int32_t checkedLength(const char* name, const Series& series, std::int64_t minimum) {
+std::string shown(double value) { return std::string(py::str(py::float_(value))); }
+
+std::string messageOf(const contract::Refusal& refusal) {
+  const std::string name = nameOf(refusal);
+  const std::string given = std::to_string(refusal.given);
+  const std::string bound = std::to_string(refusal.bound);
+  const bool series = refusal.argument == Argument::valueCount;
+  switch (refusal.rule) {
+    case Rule::atLeast:
+      if (series) {
+        return name + " must have at least " + bound + (refusal.bound == 1 ? " value" : " values") +
+               ", got " + given;
+      }
+      return name + " must be at least " + bound + ", got " + given;
+    case Rule::atMost:
+      if (series) return name + " has " + given + " values; at most " + bound + " are supported";
+      return name + " must be at most " + bound + ", got " + given;
+    case Rule::finiteNonNegative:
+      return name + " must be a finite number, 0 or more, got " + shown(refusal.givenReal);
+    case Rule::finitePositive:
+      if (std::isinf(refusal.givenReal)) {
+        return name + " must be finite, got " + shown(refusal.givenReal);
+      }
+      return name + " must be greater than 0, got " + shown(refusal.givenReal);
+    case Rule::twoOrThree:
+      return name + " must hold 2 or 3 values, got " + given;
+    case Rule::sameAsValueCount:
+      return name + " must have the same length as x (" + bound + "), got " + given;
+    case Rule::enoughPoints:
+      return "degree " + std::to_string(refusal.bound - 1) + " needs at least " + bound +
+             " points, the segment has " + given;
+  }
+  return name + " is outside the contract";
+}
+
+void raiseIf(const std::optional<contract::Refusal>& refusal) {
+  if (refusal) throw py::value_error(messageOf(*refusal));
+}
+
+// Each warning as "<argument>=<value>[ <context>]: <text>", attributed to the caller of the
+// package's function (stack level 2: the binding itself has no Python frame).
+void issue(const contract::Warnings& warnings, const std::string& echo) {
+  for (const contract::Warning& warning : warnings) {
+    const py::object category = py::module_::import("quillane._warnings")
+                                    .attr(warning.kind == contract::WarningKind::conditioning
+                                              ? "ConditioningWarning"
+                                              : "QuillaneWarning");
+    const std::string text =
+        echo + (warning.context.empty() ? "" : " " + warning.context) + ": " + warning.text;
+    if (PyErr_WarnEx(category.ptr(), text.c_str(), 2) != 0) throw py::error_already_set();
+  }
+}
+
+}  // namespace
+
+std::int64_t lengthOf(const char* name, const Series& series) {
   if (series.ndim() != 1) {
     throw py::value_error(std::string(name) + " must be one-dimensional, got " +
                           std::to_string(series.ndim()) + " dimensions");
   }
-  const std::int64_t length = series.shape(0);
-  if (length < minimum) {
-    throw py::value_error(std::string(name) + " must have at least " + std::to_string(minimum) +
-                          (minimum == 1 ? " value" : " values") + ", got " +
-                          std::to_string(length));
-  }
-  if (length > INT32_MAX) {
-    throw py::value_error(std::string(name) + " has " + std::to_string(length) +
-                          " values; at most " + std::to_string(INT32_MAX) + " are supported");
-  }
-  return static_cast<std::int32_t>(length);
+  return series.shape(0);
+}
+
+void enforcePeriod(std::int64_t period) { raiseIf(contract::refusalOfPeriod(period)); }
+
+void enforce(const contract::TrendRequest& request) {
+  raiseIf(contract::refusalOf(request));
+  issue(contract::warningsOf(request), "period=" + std::to_string(request.period));
+}
+
+void enforce(const contract::HarmonicRequest& request) {
+  raiseIf(contract::refusalOf(request));
+  issue(contract::warningsOf(request), "tolerance=" + shown(request.tolerance));
+}
+
+void enforce(const contract::BandsRequest& request) { raiseIf(contract::refusalOf(request)); }
+
+void enforce(const contract::RegressionRequest& request) {
+  raiseIf(contract::refusalOf(request));
+  issue(contract::warningsOf(request), "degree=" + std::to_string(request.degree));
 }
 
 void requireFinite(const char* name, const Series& series, std::int32_t begin, std::int32_t end) {
   const double* values = series.data();
   for (std::int32_t i = begin; i < end; ++i) {
     if (!std::isfinite(values[i])) {
-      const std::string shown = std::isnan(values[i]) ? "nan" : values[i] > 0 ? "inf" : "-inf";
+      const std::string shownValue = std::isnan(values[i]) ? "nan" : values[i] > 0 ? "inf" : "-inf";
       throw py::value_error(std::string(name) + "[" + std::to_string(i) + "] is not finite (" +
-                            shown + "); nan_policy='raise' accepts finite values only");
+                            shownValue + "); nan_policy='raise' accepts finite values only");
     }
   }
 }

@@ -1,6 +1,8 @@
-// The argument checks of the Python bindings. Each raises ValueError with a plain message
-// before the library is called, so an out-of-contract call never reaches a routine that would
-// read or write outside an array or compute from a meaningless argument.
+// The argument checks of the Python bindings: the hosts' shared rules (src/contract), worded in
+// Python's terms. A refusal raises ValueError before the library is called, so an
+// out-of-contract call never reaches a routine that would read or write outside an array or
+// compute from a meaningless argument; a warning goes through Python's warnings as a
+// quillane.ConditioningWarning (few significant digits) or quillane.QuillaneWarning.
 #ifndef QUILLANE_PYTHON_ARGUMENTS_H
 #define QUILLANE_PYTHON_ARGUMENTS_H
 
@@ -8,19 +10,27 @@
 
 #include <cstdint>
 
+#include "contract/bands_contract.h"
+#include "contract/harmonic_contract.h"
+#include "contract/regression_contract.h"
+#include "contract/trend_contract.h"
+
 namespace quillane::python {
 
 // A one-dimensional series of doubles in C order. The Python layer hands over arrays that
 // already are contiguous float64, which this type takes without a copy.
 using Series = pybind11::array_t<double, pybind11::array::c_style | pybind11::array::forcecast>;
 
-// `value` as a 32-bit argument, when lowest <= value <= highest.
-std::int32_t checkedInteger(const char* name, std::int64_t value, std::int64_t lowest,
-                            std::int64_t highest = INT32_MAX);
+// The length of a series, which must be one-dimensional; the checks below bound it.
+std::int64_t lengthOf(const char* name, const Series& series);
 
-// The length of a one-dimensional series that has at least `minimum` values and whose indices
-// the library's 32-bit arguments can reach.
-std::int32_t checkedLength(const char* name, const Series& series, std::int64_t minimum);
+// Each raises ValueError for a refused request, and otherwise issues the request's warnings
+// (a filter that turns them into errors raises before the library is called).
+void enforcePeriod(std::int64_t period);
+void enforce(const contract::TrendRequest& request);
+void enforce(const contract::HarmonicRequest& request);
+void enforce(const contract::BandsRequest& request);
+void enforce(const contract::RegressionRequest& request);
 
 // Raises, naming the first index in [begin, end) whose value is an infinity or NaN.
 void requireFinite(const char* name, const Series& series, std::int32_t begin, std::int32_t end);

@@ -23,22 +23,23 @@ namespace quillane::python {
 namespace {
 
 constexpr std::int32_t coefficientSlots = 7;
-constexpr std::int64_t maxDegree = 8;
 
-// Periods below 2 give no trend: 1 makes the weight about 2.8e62 and every trend value NaN,
-// 0 makes the weight NaN, and a negative period only mirrors its magnitude.
-std::int32_t checkedPeriod(std::int64_t period) { return checkedInteger("period", period, 2); }
+// A value the shared checks have bounded to the library's 32-bit arguments.
+std::int32_t narrow(std::int64_t value) { return static_cast<std::int32_t>(value); }
 
 double hpWeight(std::int64_t period) {
-  const std::int32_t checked = checkedPeriod(period);
+  enforcePeriod(period);
+  const std::int32_t checked = narrow(period);
   double block[coefficientSlots] = {};
   callLibrary([&] { prepareHPFDLL(checked, block); });
   return block[0];
 }
 
 py::array_t<double> hpTrend(const Series& x, std::int64_t period, bool finiteOnly) {
-  const std::int32_t checked = checkedPeriod(period);
-  const std::int32_t n = checkedLength("x", x, 2);
+  const std::int64_t length = lengthOf("x", x);
+  enforce(contract::TrendRequest{length, period, std::nullopt});
+  const std::int32_t checked = narrow(period);
+  const std::int32_t n = narrow(length);
   if (finiteOnly) {
     requireFinite("x", x, 0, n);
   }
@@ -52,9 +53,11 @@ py::array_t<double> hpTrend(const Series& x, std::int64_t period, bool finiteOnl
 // Row i is the trend of x[i : i + window], every row from the one block prepared here.
 py::array_t<double> hpTrendWindows(const Series& x, std::int64_t period, std::int64_t window,
                                    bool finiteOnly) {
-  const std::int32_t checked = checkedPeriod(period);
-  const std::int32_t n = checkedLength("x", x, 2);
-  const std::int32_t width = checkedInteger("window", window, 2, n);
+  const std::int64_t length = lengthOf("x", x);
+  enforce(contract::TrendRequest{length, period, window});
+  const std::int32_t checked = narrow(period);
+  const std::int32_t n = narrow(length);
+  const std::int32_t width = narrow(window);
   if (finiteOnly) {
     requireFinite("x", x, 0, n);
   }
@@ -75,9 +78,10 @@ py::array_t<double> hpTrendWindows(const Series& x, std::int64_t period, std::in
 
 py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, double tolerance,
                                   bool finiteOnly) {
-  const std::int32_t count = checkedInteger("harmonics", harmonics, 0);
-  // The frequency iteration reads the first two values, so any harmonic needs two of them.
-  const std::int32_t n = checkedLength("x", x, count >= 1 ? 2 : 0);
+  const std::int64_t length = lengthOf("x", x);
+  enforce(contract::HarmonicRequest{length, harmonics, tolerance});
+  const std::int32_t count = narrow(harmonics);
+  const std::int32_t n = narrow(length);
   if (finiteOnly) {
     requireFinite("x", x, 0, n);
   }
@@ -91,23 +95,9 @@ py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, doubl
 // A pair of new arrays (upper, lower) for each factor, in the order of the factors.
 py::list sigmaBandPairs(const Series& x, const Series& centre, const std::vector<double>& factors,
                         bool finiteOnly) {
-  const std::int32_t n = checkedLength("x", x, 0);
-  if (checkedLength("centre", centre, 0) != n) {
-    throw py::value_error("centre must have the same length as x (" + std::to_string(n) +
-                          "), got " + std::to_string(centre.shape(0)));
-  }
-  if (factors.size() != 2 && factors.size() != 3) {
-    throw py::value_error("factors must hold 2 or 3 values, got " +
-                          std::to_string(factors.size()));
-  }
-  // The library skips a pair whose factor is not greater than 0 (NaN included); here every
-  // factor asks for a band, so such a factor is an error rather than an unwritten pair.
-  for (std::size_t p = 0; p < factors.size(); ++p) {
-    if (!(factors[p] > 0.0)) {
-      throw py::value_error("factors[" + std::to_string(p) + "] must be greater than 0, got " +
-                            std::string(py::str(py::float_(factors[p]))));
-    }
-  }
+  const std::int64_t length = lengthOf("x", x);
+  enforce(contract::BandsRequest{length, lengthOf("centre", centre), factors});
+  const std::int32_t n = narrow(length);
   if (finiteOnly) {
     requireFinite("x", x, 0, n);
     requireFinite("centre", centre, 0, n);
@@ -140,17 +130,12 @@ py::list sigmaBandPairs(const Series& x, const Series& centre, const std::vector
 // The fit over x[first .. first + span] in an array as long as x, NaN outside the segment.
 py::array_t<double> polyFit(const Series& x, std::int64_t degree, std::int64_t first,
                             std::optional<std::int64_t> span, bool finiteOnly) {
-  const std::int32_t n = checkedLength("x", x, 1);
-  const std::int32_t order = checkedInteger("degree", degree, 0, maxDegree);
-  const std::int32_t start = checkedInteger("first", first, 0, n - 1);
-  const std::int32_t width = checkedInteger("span", span.value_or(n - 1 - start), 0, n - 1 - start);
-  // With fewer points than coefficients the normal equations are singular or nearly so, and
-  // rounding alone decides between no result, NaN and meaningless finite values.
-  if (width < order) {
-    throw py::value_error("degree " + std::to_string(order) + " needs at least " +
-                          std::to_string(order + 1) + " points, the segment has " +
-                          std::to_string(width + 1));
-  }
+  const contract::RegressionRequest request{lengthOf("x", x), degree, first, span};
+  enforce(request);
+  const std::int32_t n = narrow(request.valueCount);
+  const std::int32_t order = narrow(degree);
+  const std::int32_t start = narrow(first);
+  const std::int32_t width = narrow(contract::spanOf(request));
   if (finiteOnly) {
     requireFinite("x", x, start, start + width + 1);
   }

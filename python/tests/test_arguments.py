@@ -1,5 +1,8 @@
 """What the package accepts: array-likes and their conversion, the error table, nan_policy."""
 
+import warnings
+from pathlib import Path
+
 import numpy as np
 import pytest
 
@@ -39,6 +42,13 @@ ERRORS = [
     (lambda: quillane.harmonic_model(X, -1), ValueError, "harmonics must be at least 0, got -1"),
     (lambda: quillane.harmonic_model(X[:1], 1), ValueError, "x must have at least 2 values"),
     (lambda: quillane.harmonic_model(X, 1, "tight"), ValueError, "could not convert"),
+    # NaN would run no pass as if converged; no pass can ever meet a negative tolerance.
+    (lambda: quillane.harmonic_model(X, 1, np.nan), ValueError,
+     "tolerance must be a finite number, 0 or more, got nan"),
+    (lambda: quillane.harmonic_model(X, 1, -1e-9), ValueError,
+     "tolerance must be a finite number, 0 or more, got -1e-09"),
+    (lambda: quillane.harmonic_model(X, 1, np.inf), ValueError,
+     "tolerance must be a finite number, 0 or more, got inf"),
     (lambda: quillane.sigma_bands(X, CENTRE[:-1], (1, 2)), ValueError,
      r"centre must have the same length as x \(50\), got 49"),
     (lambda: quillane.sigma_bands(X, CENTRE, (1,)), ValueError,
@@ -51,6 +61,8 @@ ERRORS = [
      r"factors\[0\] must be greater than 0, got -1.0"),
     (lambda: quillane.sigma_bands(X, CENTRE, (1, np.nan)), ValueError,
      r"factors\[1\] must be greater than 0, got nan"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (1, np.inf)), ValueError,
+     r"factors\[1\] must be finite, got inf"),
     (lambda: quillane.sigma_bands(X, CENTRE, 2), TypeError, "factors must be a sequence"),
     (lambda: quillane.sigma_bands(X, CENTRE.reshape(5, 10), (1, 2)), ValueError,
      "centre must be one-dimensional"),
@@ -73,6 +85,40 @@ ERRORS = [
 def test_out_of_contract_arguments_raise(call, exception, message):
     with pytest.raises(exception, match=message):
         call()
+
+
+# (call, warning class, message pattern): issued before the call, attributed to the caller.
+WARNINGS = [
+    (lambda: quillane.hp_trend(X, 2000), quillane.ConditioningWarning,
+     r"period=2000: the trend keeps only about 5\.1 significant digits \(measured at period 2000"),
+    (lambda: quillane.hp_trend_windows(X, 30000, 5), quillane.ConditioningWarning,
+     r"period=30000: past the longest measured period \(20000\)"),
+    (lambda: quillane.poly_fit(gdp(), 8), quillane.ConditioningWarning,
+     r"degree=8 up to index 202: the fit keeps only about"),
+    (lambda: quillane.harmonic_model(X, 1, 3.0), quillane.QuillaneWarning,
+     r"tolerance=3\.0: 2 or more runs no iteration"),
+]
+
+
+@pytest.mark.parametrize("call, category, message", WARNINGS, ids=[w[2] for w in WARNINGS])
+def test_requests_past_the_measured_limits_warn(call, category, message):
+    with pytest.warns(category, match=message) as caught:
+        call()
+    assert [Path(w.filename).name for w in caught] == [Path(__file__).name]
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", category)
+        with pytest.raises(category):
+            call()
+
+
+def test_well_conditioned_requests_do_not_warn():
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", quillane.QuillaneWarning)
+        quillane.hp_trend(X, 400)
+        quillane.poly_fit(X, 8)
+        quillane.harmonic_model(X, 0, 3.0)  # no harmonic: the tolerance is never used
+    assert issubclass(quillane.ConditioningWarning, quillane.QuillaneWarning)
+    assert issubclass(quillane.QuillaneWarning, UserWarning)
 
 
 WITH_NAN = np.array([1.0, 2.0, 3.0, np.nan, np.inf, 6.0])

@@ -57,7 +57,7 @@ HARMONIC_CASES = [
     (seasonal(500, seed=3), 2, 1e-9),
     (gdp(), 2, 1e-6),
     (seasonal(50, seed=4), 1, 2.0),       # no pass: frequency 0
-    (seasonal(50, seed=4), 1, np.nan),    # no pass either
+    (seasonal(50, seed=4), 1, 0.0),       # until a pass changes nothing, or 5001 passes
     (np.full(10, 5.0), 1, 1e-6),          # nothing to fit: NaN everywhere
     (np.array([1.0, 3.0]), 1, 1e-6),      # never settles: NaN
     (np.array([1.0, 2.0, 4.0]), 0, 1e-6),  # the mean only
@@ -73,7 +73,7 @@ def test_harmonic_model(x, harmonics, tolerance):
                      reference.harmonic_model(x, harmonics, tolerance))
 
 
-@pytest.mark.parametrize("factors", [(1.0, 2.0), (1.0, 2.0, 3.0), (0.5, 1e-300), (2.0, np.inf),
+@pytest.mark.parametrize("factors", [(1.0, 2.0), (1.0, 2.0, 3.0), (0.5, 1e-300), (2.0, 1e300),
                                      (3.0, 2.0, 1.0)])
 @pytest.mark.parametrize("name", ["gdp", "walk", "two", "nan inside", "inf inside"])
 def test_sigma_bands(name, factors):

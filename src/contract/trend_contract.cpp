@@ -29,8 +29,12 @@ Warning aboutPeriod(std::string text) {
 
 }  // namespace
 
+std::optional<Refusal> refusalOfPeriod(std::int64_t period) {
+  return atLeast(Argument::period, period, 2);
+}
+
 std::optional<Refusal> refusalOf(const TrendRequest& request) {
-  if (auto refusal = atLeast(Argument::period, request.period, 2)) return refusal;
+  if (auto refusal = refusalOfPeriod(request.period)) return refusal;
   if (auto refusal = atLeast(Argument::valueCount, request.valueCount, 2)) return refusal;
   if (request.window) {
     return between(Argument::window, *request.window, 2, request.valueCount);

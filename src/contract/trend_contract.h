@@ -15,10 +15,13 @@ struct TrendRequest {
   std::optional<std::int64_t> window;
 };
 
-// Refuses, in this order: a period below 2 (0 gives a NaN weight, 1 a weight near 2.8e62 and a
-// NaN trend, a negative period only mirrors its magnitude) or beyond 32 bits; fewer than 2
-// values, or more than 32 bits can count; a window below 2 or longer than the series.
+// Refuses, in this order: the period as refusalOfPeriod; fewer than 2 values, or more than 32
+// bits can count; a window below 2 or longer than the series.
 std::optional<Refusal> refusalOf(const TrendRequest& request);
+
+// Refuses a cut-off period below 2 (0 gives a NaN weight, 1 a weight near 2.8e62 and a NaN
+// trend, a negative period only mirrors its magnitude) or beyond 32 bits.
+std::optional<Refusal> refusalOfPeriod(std::int64_t period);
 
 // For an accepted request: where the measured trend keeps fewer than 8 significant digits, past
 // the longest measured period, and once lambda reaches 2^53 (all about the period).

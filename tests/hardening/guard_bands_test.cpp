@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "quillane.h"
-#include "support/guard_fixture.h"
+#include "guard_fixture.h"
 
 namespace quillane::hardening {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "quillane.h"
-#include "support/guard_fixture.h"
+#include "guard_fixture.h"
 
 namespace quillane::hardening {
 namespace {

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "quillane.h"
-#include "support/guard_fixture.h"
+#include "guard_fixture.h"
 
 namespace quillane::hardening {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "harmonic_stage.h"
-#include "page_end_array.h"
 #include "quillane.h"
 #include "support/exact.h"
+#include "support/guard_page.h"
 #include "vectors/harmonic_vectors.h"
 
 namespace quillane {
@@ -31,15 +31,16 @@ GuardedArray guardedCopy(const double* values, std::int32_t count) {
   return array;
 }
 
-// For death tests: the export on `valueCount` (0 or 1) elements placed at the end of a page, so
-// that any access beyond them faults. Exits 0 when the call returns with the series intact and,
-// for one element, model[0] NaN.
+// For death tests: the export on `valueCount` (0 or 1) elements placed flush against an
+// inaccessible page, so that any access beyond them faults. Exits 0 when the call returns with
+// the series intact and, for one element, model[0] NaN.
 [[noreturn]] void callAtPageEnd(std::int32_t valueCount, std::int32_t harmonics, double tolerance) {
   const auto size = static_cast<std::size_t>(valueCount);
-  testing::PageEndArray series(size), model(size);
-  if (size > 0) series.data()[0] = 0.1;
-  calculateQuillaneDll(valueCount, harmonics, tolerance, series.data(), model.data());
-  const bool sound = size == 0 || (std::isnan(model.data()[0]) && series.data()[0] == 0.1);
+  const testing::GuardedExtent series(size, testing::GuardSide::after);
+  const testing::GuardedExtent model(size, testing::GuardSide::after);
+  if (size > 0) series.first()[0] = 0.1;
+  calculateQuillaneDll(valueCount, harmonics, tolerance, series.first(), model.first());
+  const bool sound = size == 0 || (std::isnan(model.first()[0]) && series.first()[0] == 0.1);
   std::exit(sound ? 0 : 1);
 }
 

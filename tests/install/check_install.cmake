@@ -23,7 +23,7 @@ run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}" ${config_ar
 
 file(GLOB_RECURSE installed RELATIVE "${prefix}" "${prefix}/*")
 foreach(expected include/quillane.h include/quillane_toolkit.h include/quillane_version.h
-                 bin/quillane)
+                 bin/quillane share/doc/quillane/LICENSE)
   if(NOT expected IN_LIST installed)
     message(FATAL_ERROR "not installed: ${expected}\ninstalled: ${installed}")
   endif()

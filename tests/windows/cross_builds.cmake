@@ -3,9 +3,9 @@
 # when the mingw-w64 compilers or Wine are missing. The Linux results of the host's cases go
 # along, so the Windows host can count the last-bit differences.
 add_executable(windows_reference_dump reference_dump.cpp)
-target_link_libraries(windows_reference_dump PRIVATE quillane)
+target_link_libraries(windows_reference_dump PRIVATE quillane quillane_test_support)
 target_compile_features(windows_reference_dump PRIVATE cxx_std_17)
-target_include_directories(windows_reference_dump PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
+target_include_directories(windows_reference_dump PRIVATE "${PROJECT_SOURCE_DIR}/src")
 quillane_exact_arithmetic(windows_reference_dump)
 
 foreach(target IN ITEMS win32 win64)

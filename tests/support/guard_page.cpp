@@ -11,7 +11,9 @@
 #include <new>
 #include <stdexcept>
 
-namespace quillane::hardening {
+#include "support/guarded_array.h"
+
+namespace quillane::testing {
 namespace {
 
 std::size_t pageBytes() {
@@ -76,12 +78,7 @@ GuardedExtent::GuardedExtent(std::size_t count, GuardSide side, std::int64_t fir
 
 GuardedExtent::~GuardedExtent() { munmap(mapping_, mappingBytes_); }
 
-double* GuardedExtent::asArrayFrom() const {
-  // Formed on the integer address: the array's element 0 may lie outside any mapping.
-  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(first_) -
-                                 static_cast<std::uintptr_t>(firstIndex_) * sizeof(double);
-  return reinterpret_cast<double*>(address);
-}
+double* GuardedExtent::asArrayFrom() const { return elementZeroAddress(first_, firstIndex_); }
 
 double sampleValue(std::int64_t index) {
   const double x = static_cast<double>(index % 100003);
@@ -107,4 +104,4 @@ void describeCall(const char* format, ...) {
   va_end(arguments);
 }
 
-}  // namespace quillane::hardening
+}  // namespace quillane::testing

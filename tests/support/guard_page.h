@@ -1,5 +1,6 @@
 // Caller arrays flush against an inaccessible page, so that a routine's first read or write
-// one element beyond the extent it was given faults and ends the test process.
+// one element beyond the extent it was given faults and ends the test process (or, in a death
+// test, the child). POSIX only. For guard elements checked after the call, see guarded_array.h.
 //
 // Each extent has its own mapping: an inaccessible page on either side of the pages that hold
 // the doubles, the doubles placed flush against the guard on the chosen side. A page holds a
@@ -11,14 +12,14 @@
 // running (describeCall) on standard error and then takes the handler that was installed
 // before (a sanitizer's report, or the default action), so the test process dies and the test
 // fails.
-#ifndef QUILLANE_TESTS_HARDENING_SUPPORT_GUARD_PAGE_H
-#define QUILLANE_TESTS_HARDENING_SUPPORT_GUARD_PAGE_H
+#ifndef QUILLANE_TESTS_SUPPORT_GUARD_PAGE_H
+#define QUILLANE_TESTS_SUPPORT_GUARD_PAGE_H
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace quillane::hardening {
+namespace quillane::testing {
 
 enum class GuardSide { after, before };
 
@@ -58,6 +59,6 @@ const std::vector<std::int32_t>& guardedCounts();
 // Records the call about to run, printf-style, for the fault report.
 void describeCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-}  // namespace quillane::hardening
+}  // namespace quillane::testing
 
-#endif  // QUILLANE_TESTS_HARDENING_SUPPORT_GUARD_PAGE_H
+#endif  // QUILLANE_TESTS_SUPPORT_GUARD_PAGE_H
