@@ -30,7 +30,7 @@ void refuseMissing(const Series& series, std::size_t first, std::size_t count,
   if (cell == nullptr) return;
   throw InputError(placeMessage(series.source, cell->line, cell->column,
                                 "missing value (" + describe(*cell) + ") in column \"" +
-                                    series.name + "\": " + needs + " needs every value" +
+                                    series.name + "\": " + needs + " every value" +
                                     (omitHelps ? "; --missing omit leaves the missing values out"
                                                : "")));
 }
@@ -63,17 +63,19 @@ Computed computeTrend(const Series& series, const TrendRequest& request, Missing
       request.lambda ? blockForLambda(*request.lambda) : blockForPeriod(request.period);
   const int count = static_cast<int>(series.values.size());
   if (!series.missing.empty()) {
-    if (missing == MissingPolicy::refuse || request.window || request.oneSided) {
+    // A rolling trend shares one factorisation among its windows; weights would give each
+    // window a factorisation of its own, so gaps are refused there.
+    if (missing == MissingPolicy::refuse || request.window) {
       refuseMissing(series, 0, series.values.size(),
-                    request.window     ? std::string("a rolling trend")
-                    : request.oneSided ? std::string("a one-sided trend")
-                                       : std::string("the trend"),
-                    !request.window && !request.oneSided);
+                    request.window ? std::string("a rolling trend needs") : std::string("the trend needs"),
+                    !request.window);
     }
     std::vector<double> weights(series.values.size(), 1.0);
     for (const MissingCell& cell : series.missing) weights[cell.row] = 0.0;
     warn(nonFiniteWarnings(series, 0, series.values.size(), "every trend value is NaN"));
-    Computed trend{{"trend", weightedTrendOf(series.values, weights, block)}, 0, count};
+    Computed trend{{request.oneSided ? "one_sided_trend" : "trend",
+                    weightedTrendOf(series.values, weights, block, request.oneSided)},
+                   0, count};
     note("--missing omit: " + plural(series.missing.size(), "missing value") + " of \"" +
          series.name + "\" left out (weight 0); the trend bridges the gaps");
     return trend;
@@ -97,7 +99,7 @@ Computed computeTrend(const Series& series, const TrendRequest& request, Missing
 Computed computeHarmonic(const Series& series, const HarmonicRequest& request) {
   checkHarmonic(request, series.values.size());
   warn(harmonicWarnings(request, series.values.size()));
-  refuseMissing(series, 0, series.values.size(), "a harmonic model", false);
+  refuseMissing(series, 0, series.values.size(), "a harmonic model needs", false);
   warn(nonFiniteWarnings(series, 0, series.values.size(), "every model value is NaN"));
   const int count = static_cast<int>(series.values.size());
   Computed model{{"harmonic", harmonicModelOf(series.values, request.harmonics, request.tolerance)},
@@ -116,7 +118,7 @@ Computed computeRegression(const Series& series, RegressRequest request) {
   const int span = *request.span;  // settled by checkRegress
   const auto first = static_cast<std::size_t>(request.first);
   const auto points = static_cast<std::size_t>(span) + 1;
-  refuseMissing(series, first, points, "the fitted segment", false);
+  refuseMissing(series, first, points, "the fitted segment needs", false);
   warn(nonFiniteWarnings(series, first, points, "every fitted value is NaN"));
   Computed fit{{"fitted", regressionOf(series.values, request.degree, request.first, span)},
                request.first, span + 1};
@@ -155,8 +157,11 @@ std::vector<BandPair> computeBands(const Series& series, const Computed& given,
     }
   }
   if (present.size() < count && missing == MissingPolicy::refuse) {
-    refuseMissing(series, first, count, "the bands", true);
-    if (centreColumn != nullptr) refuseMissing(*centreColumn, first, count, "the bands", true);
+    // The first row with a gap, in whichever of the two columns it is.
+    std::size_t gap = first;
+    while (gap - first < present.size() && present[gap - first] == gap) ++gap;
+    refuseMissing(series, gap, 1, "the bands need", true);
+    if (centreColumn != nullptr) refuseMissing(*centreColumn, gap, 1, "the bands need", true);
   }
   if (present.size() < 2) throw InputError(series.source + ": fewer than two rows for the bands");
   if (anyNonFinite(centre.line.values, centre.first, centre.count) ||

@@ -74,13 +74,19 @@ std::vector<double> rollingTrendOf(const std::vector<double>& series, const Coef
   return rolling;
 }
 
-std::vector<double> oneSidedTrendOf(const std::vector<double>&, const CoefficientBlock&) {
-  throw UsageError("--one-sided: this build of the toolkit has no one-sided trend");
+std::vector<double> oneSidedTrendOf(const std::vector<double>& series, const CoefficientBlock& block) {
+  std::vector<double> trend(series.size());
+  succeedOrThrow(quillane_hp_trend_one_sided(block.data(), countOf(series), series.data(), trend.data()));
+  return trend;
 }
 
-std::vector<double> weightedTrendOf(const std::vector<double>&, const std::vector<double>&,
-                                    const CoefficientBlock&) {
-  throw UsageError("--missing omit: this build of the toolkit has no weighted trend");
+std::vector<double> weightedTrendOf(const std::vector<double>& series,
+                                    const std::vector<double>& weights,
+                                    const CoefficientBlock& block, bool oneSided) {
+  std::vector<double> trend(series.size());
+  const auto solve = oneSided ? quillane_hp_trend_one_sided_weighted : quillane_hp_trend_weighted;
+  succeedOrThrow(solve(block.data(), countOf(series), series.data(), weights.data(), trend.data()));
+  return trend;
 }
 
 std::vector<double> harmonicModelOf(const std::vector<double>& series, int harmonics,

@@ -34,10 +34,11 @@ std::vector<double> rollingTrendOf(const std::vector<double>& series, const Coef
 std::vector<double> oneSidedTrendOf(const std::vector<double>& series, const CoefficientBlock& block);
 
 // The trend with weight 1 for a present value and 0 for a missing one, which is never read:
-// the gaps are bridged by the smoothness term alone.
+// the gaps are bridged by the smoothness term alone. One-sided: each value from the values up
+// to it (NaN where fewer than two of them are present and the last is not).
 std::vector<double> weightedTrendOf(const std::vector<double>& series,
                                     const std::vector<double>& weights,
-                                    const CoefficientBlock& block);
+                                    const CoefficientBlock& block, bool oneSided);
 
 // calculateQuillaneDll over the whole series.
 std::vector<double> harmonicModelOf(const std::vector<double>& series, int harmonics,

@@ -155,18 +155,82 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows(
     double *trends, ptrdiff_t windowStride);
 
 /*
- * quillane_hp_trend_one_sided: for every i >= 1, trend[i] is the last value of the trend of
- * series[0 .. i] (the expanding sample).
+ * quillane_hp_trend_one_sided: the one-sided (expanding-sample) trend, which never revises the
+ * past. For every i >= 1, trend[i] is the last value of the trend of series[0 .. i], bit for bit
+ * trend[i] of HPFDLLnoLambda(0, i + 1, 0, coefficientBlock, series, t). trend[0] is series[0]
+ * itself, to the bit: the trend of one value (it minimises (y0 - x0)^2, and there is no second
+ * difference to penalise).
+ *   series, trend: valueCount values, read and written; valueCount >= 1. trend may be series
+ *   itself (each value is read before its trend is written) but must not overlap it otherwise.
+ *   The block's six values are used as they stand, as HPFDLLnoLambda uses them. A NaN at
+ *   series[k] makes trend[k ..] NaN and leaves trend[0 .. k-1] as they are.
+ *   Cost: one forward sweep of the long system, and at each i the prefix's own last two rows
+ *   finished from the sweep's state: six divisions, 16 multiplications and 15 subtractions per
+ *   value, O(valueCount) in all (valueCount prefix solves would be O(valueCount^2)). Working
+ *   storage: none.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided(
     const double *coefficientBlock, int32_t valueCount, const double *series, double *trend);
 
 /*
- * quillane_hp_trend_weighted: the trend with observation weights w_i >= 0, minimising
- * sum w_i (y_i - x_i)^2 + lambda sum (second difference of x)^2. A value of weight 0 is never
- * read into the arithmetic. Fewer than two positive weights: QUILLANE_ERROR_TOO_FEW_WEIGHTS.
+ * quillane_hp_trend_weighted: the trend with observation weights w_i = weights[i] >= 0, the
+ * x that minimises
+ *     sum w_i (y_i - x_i)^2 + lambda sum (x_{i-1} - 2 x_i + x_{i+1})^2,
+ * that is the solution of (W + lambda K'K) x = W y (W = diag(w), K the second-difference
+ * matrix): the pentadiagonal system of HPFDLL with each row's 1 on the diagonal replaced by its
+ * weight (for valueCount 2 and 3 that system keeps HPFDLL's overlapping edge rows, 5 lambda on
+ * the diagonal where they meet), solved by the same sweep and back substitution with per-row
+ * diagonals. A missing value is weight 0: its series value is never read into the arithmetic,
+ * so a NaN or infinity there does not spread, and the trend bridges the gap (across a gap the
+ * trend is the smoothest curve, a straight line beyond the last or before the first weighted
+ * value).
+ *   The diagonals are formed from slot 0 (lambda) and slot 4 (-4 lambda) in the order
+ *   prepareHPFDLL forms slots 1, 5 and 6, with the weight where it adds 1: lambda + w,
+ *   w + (4 lambda + lambda), lambda + (w + (4 lambda + lambda)); the couplings are slots 2, 4 and
+ *   0 as they stand. So all weights 1 give, bit for bit, the trend of HPFDLLnoLambda (and of
+ *   HPFDLL) for every block of prepareHPFDLL, quillane_hp_block_from_period or
+ *   quillane_hp_block_from_lambda. Slots 1, 5 and 6 are never read: a block filled by hand
+ *   gives its lambda from slot 0 and 4 lambda from slot 4.
+ *   series, weights, trend: valueCount values, read, read and written; valueCount >= 2. Every
+ *   value is read before the first is written, so trend may overlap series or weights in any
+ *   way.
+ *   Refusals (nothing written): a null pointer, valueCount < 2, or a weight that is negative,
+ *   infinite or NaN: QUILLANE_ERROR_ARGUMENT; fewer than two positive weights (the trend is not
+ *   determined: a straight line through one value fits it exactly):
+ *   QUILLANE_ERROR_TOO_FEW_WEIGHTS. -0 is a weight of 0. With lambda 0 every weight must be
+ *   positive for the trend to be finite (a weight-0 row is then a zero pivot). The working
+ *   storage is obtained first (QUILLANE_ERROR_NO_MEMORY) and the weights are checked during
+ *   the sweep, before the back substitution writes trend.
+ *   Cost: that of HPFDLL (three divisions per value in the sweep, one back substitution); the
+ *   weights add two additions and a product per row off the sweep's dependency chain. Working
+ *   storage: 3 valueCount doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
+    const double *coefficientBlock, int32_t valueCount, const double *series,
+    const double *weights, double *trend);
+
+/*
+ * quillane_hp_trend_one_sided_weighted: the one-sided trend with observation weights. trend[i]
+ * is the last value of quillane_hp_trend_weighted on series[0 .. i] and weights[0 .. i], bit
+ * for bit, wherever that prefix holds at least two positive weights. Where it holds exactly one
+ * and that one is weights[i], every minimiser passes through series[i] and trend[i] is series[i]
+ * (so trend[0] is series[0] when weights[0] > 0, as for quillane_hp_trend_one_sided); where it
+ * holds none, or its one positive weight lies before i (the slope is free), trend[i] is NaN.
+ * All weights 1 give quillane_hp_trend_one_sided's bits (for the blocks named above).
+ *   series, weights, trend: valueCount values; valueCount >= 1. trend may be series or weights
+ *   itself (each value is read before its trend is written) but must not overlap them
+ *   otherwise. The block is read as by quillane_hp_trend_weighted.
+ *   Refusals as quillane_hp_trend_weighted (null pointer, valueCount < 1, a weight out of
+ *   range: QUILLANE_ERROR_ARGUMENT; fewer than two positive weights in the whole series:
+ *   QUILLANE_ERROR_TOO_FEW_WEIGHTS), nothing written: the weights are checked in a pass of
+ *   their own before the first write.
+ *   Cost: as quillane_hp_trend_one_sided plus that pass, O(valueCount). Working storage: none.
+ *
+ * There is no weighted rolling trend: each window's factorisation depends on that window's own
+ * weights, so windows share nothing and a weighted rolling trend costs a weighted solve per
+ * window, which quillane_hp_trend_weighted on each window already gives.
+ */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided_weighted(
     const double *coefficientBlock, int32_t valueCount, const double *series,
     const double *weights, double *trend);
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "trend/band_assembly.h"
 #include "trend/hpf_coefficients.h"
 
 namespace quillane {
@@ -83,40 +84,42 @@ inline double backSubstitutionStep(double w, double alpha, double beta, double& 
   return v;
 }
 
-// The entries of row j of the assembled n-row matrix. Row 0 and the last row take the edge
-// diagonal, rows 1 and n-2 the near-edge diagonal, the rows between the inner one; the first
-// off-diagonal is the edge coupling at rows 0 and n-2, the inner coupling between, 0 in the last
-// row; the second off-diagonal is lambda except 0 in the last two rows. Where edge rows coincide
-// (n < 4) the band assembly's later write stays, which is the order of the tests below: for
-// n = 3 the middle diagonal is 1 + 5 lambda, for n = 2 diagonal[0] is too.
+// The whole back substitution over the bands the forward sweep left: x[n-1] = w[n-1], then
+// every x[i] from the two after it. n >= 1; trend may be any of the bands.
+inline void substituteBackward(std::int32_t n, const double* w, const double* alpha,
+                               const double* beta, double* trend) {
+  double x1 = w[n - 1];
+  double x2 = 0.0;
+  trend[n - 1] = x1;
+  for (std::int32_t i = n - 2; i >= 0; --i) {
+    trend[i] = backSubstitutionStep(w[i], alpha[i], beta[i], x1, x2);
+  }
+}
+
+// The entries of row j of the assembled n-row matrix, by the rules of band_assembly.h.
 struct BandRow {
   double d, e, f;
 };
 
-BandRow assembledRow(const double* coefficientBlock, std::int32_t n, std::int32_t j);
+inline BandRow assembledRow(const double* c, std::int32_t n, std::int32_t j) {
+  return {c[assembledDiagonalSlot(n, j)], assembledCoupling(c, n, j),
+          assembledSecondCoupling(c, n, j)};
+}
 
 // Calls visit(j, d, e, f) for the rows j = 0 .. n-1 in ascending order. Rows 2 .. n-3 all hold
 // the inner entries; rows 0, 1, n-2, n-1 go through assembledRow.
 template <class Visit>
 inline void forEachAssembledRow(const double* c, std::int32_t n, Visit&& visit) {
-  const auto edgeRow = [&](std::int32_t j) {
-    const BandRow row = assembledRow(c, n, j);
-    visit(j, row.d, row.e, row.f);
-  };
-  const std::int32_t innerEnd = n - 2;
-  const std::int32_t head = innerEnd < 2 ? innerEnd : 2;
-  for (std::int32_t j = 0; j < head; ++j) {
-    edgeRow(j);
-  }
   const double d = c[HpfSlot::innerDiagonal];
   const double e = c[HpfSlot::innerCoupling];
   const double f = c[HpfSlot::lambda];
-  for (std::int32_t j = head; j < innerEnd; ++j) {
-    visit(j, d, e, f);
-  }
-  for (std::int32_t j = innerEnd; j < n; ++j) {
-    edgeRow(j);
-  }
+  walkAssembledRows(
+      n,
+      [&](std::int32_t j) {
+        const BandRow row = assembledRow(c, n, j);
+        visit(j, row.d, row.e, row.f);
+      },
+      [&](std::int32_t j) { visit(j, d, e, f); });
 }
 
 }  // namespace quillane

@@ -28,35 +28,11 @@
 // a non-finite input propagates as infinities and NaN.
 #include "trend/solve_hpf.h"
 
-#include "frame/working_storage.h"
+#include "trend/banded_solve.h"
 #include "trend/hpf_coefficients.h"
 #include "trend/pentadiagonal_steps.h"
 
 namespace quillane {
-
-BandRow assembledRow(const double* c, std::int32_t n, std::int32_t j) {
-  BandRow row;
-  if (j == n - 2) {
-    row.d = c[HpfSlot::nearEdgeDiagonal];
-  } else if (j == n - 1) {
-    row.d = c[HpfSlot::edgeDiagonal];
-  } else if (j == 1) {
-    row.d = c[HpfSlot::nearEdgeDiagonal];
-  } else if (j >= 1) {
-    row.d = c[HpfSlot::innerDiagonal];
-  } else {
-    row.d = c[HpfSlot::edgeDiagonal];
-  }
-  if (j == n - 1) {
-    row.e = 0.0;
-  } else if (j == n - 2 || j == 0) {
-    row.e = c[HpfSlot::edgeCoupling];
-  } else {
-    row.e = c[HpfSlot::innerCoupling];
-  }
-  row.f = j >= n - 2 ? 0.0 : c[HpfSlot::lambda];
-  return row;
-}
 
 namespace {
 
@@ -68,29 +44,14 @@ void sweepForward(const double* c, std::int32_t n, const double* series, double*
   });
 }
 
-void substituteBackward(std::int32_t n, const double* w, const double* alpha, const double* beta,
-                        double* trend) {
-  double x1 = w[n - 1];
-  double x2 = 0.0;
-  trend[n - 1] = x1;
-  for (std::int32_t i = n - 2; i >= 0; --i) {
-    trend[i] = backSubstitutionStep(w[i], alpha[i], beta[i], x1, x2);
-  }
-}
-
 }  // namespace
 
 void solveHPF(const double* coefficientBlock, std::int32_t valueCount, const double* series,
               double* trend) {
-  WorkingStorage<3> storage;
-  double* diagonal = storage.obtain(valueCount);
-  double* offDiagonal1 = storage.obtain(valueCount);
-  double* offDiagonal2 = storage.obtain(valueCount);
-  if (valueCount < 2) {
-    return;
-  }
-  sweepForward(coefficientBlock, valueCount, series, diagonal, offDiagonal1, offDiagonal2);
-  substituteBackward(valueCount, diagonal, offDiagonal1, offDiagonal2, trend);
+  solveThroughBands(valueCount, trend, [&](double* w, double* alpha, double* beta) {
+    sweepForward(coefficientBlock, valueCount, series, w, alpha, beta);
+    return true;
+  });
 }
 
 }  // namespace quillane

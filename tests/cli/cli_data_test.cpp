@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <quillane.h>
+#include <quillane_toolkit.h>
+
 #include "run_command.h"
+#include "support/exact.h"
 
 namespace quillane::testing {
 namespace {
@@ -61,8 +65,8 @@ const MissingCase missingCases[] = {
     {"marker_not_declared_is_a_number", "-999", {"trend", "-p", "52"}, 0, ""},
     {"harmonic_model_needs_every_value", "", {"harmonic", "--missing", "omit"}, inputError,
      "co2.csv:8:10: missing value (an empty cell) in column \"co2\": a harmonic model needs every value"},
-    {"rolling_trend_needs_every_value", "", {"trend", "-p", "52", "--window", "104"}, inputError,
-     "a rolling trend needs every value"},
+    {"rolling_trend_needs_every_value", "", {"trend", "-p", "52", "--window", "104", "--missing", "omit"},
+     inputError, "a rolling trend needs every value"},
     {"segment_clear_of_gaps", "", {"regress", "--degree", "2", "--first", "500", "--span", "400"}, 0, ""},
     {"segment_over_a_gap", "", {"regress", "--degree", "2", "--first", "900", "--span", "100"},
      inputError, "co2.csv:954:10: missing value (an empty cell) in column \"co2\": the fitted segment"},
@@ -86,6 +90,72 @@ TEST_P(MissingValues, StopAtTheCellOrUseWhatIsThere) {
 
 INSTANTIATE_TEST_SUITE_P(Co2, MissingValues, ::testing::ValuesIn(missingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --missing omit: the trend through the gaps is the weighted trend with weight 0 at each
+// missing value, bit for bit, and the command says what it left out.
+TEST(MissingOmitted, TrendBridgesTheGaps) {
+  const auto directory = scratchDirectory();
+  const CommandResult run = runQuillane(
+      {"trend", "--lamb", "129600", "--missing", "omit", (dataDirectory / "co2.csv").string()}, directory);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("quillane: note: --missing omit: 59 missing values of \"co2\" left out"),
+            std::string::npos)
+      << run.err;
+  std::vector<double> series, weights;
+  for (const std::string& line : lines(readText(dataDirectory / "co2.csv"))) {
+    if (line.rfind("date", 0) == 0) continue;
+    const std::string value = field(line, 1);
+    series.push_back(value.empty() ? std::nan("") : std::strtod(value.c_str(), nullptr));
+    weights.push_back(value.empty() ? 0.0 : 1.0);
+  }
+  double block[7];
+  ASSERT_EQ(quillane_hp_block_from_lambda(129600, block), QUILLANE_OK);
+  std::vector<double> trend(series.size());
+  ASSERT_EQ(quillane_hp_trend_weighted(block, static_cast<std::int32_t>(series.size()), series.data(),
+                                       weights.data(), trend.data()),
+            QUILLANE_OK);
+  const auto output = lines(run.out);
+  ASSERT_EQ(output.size(), series.size() + 1);
+  for (std::size_t row = 0; row < series.size(); ++row) {
+    const double written = std::strtod(field(output[row + 1], 2).c_str(), nullptr);
+    EXPECT_SAME_BITS(written, trend[row]) << "row " << row;
+  }
+}
+
+// Bands around a column with gaps: the rows with a missing value are left out, sigma is taken
+// over the others, and the bands there are not written.
+TEST(MissingOmitted, BandsLeaveOutTheRows) {
+  const auto directory = scratchDirectory();
+  writeText(directory / "in.csv", "y,c\n1,1.5\n4,\n2,2\n5,4.5\nNA,3\n3,2\n");
+  const CommandResult refused =
+      runQuillane({"bands", "-f", "1,2", "-c", "y", "--centre", "c", "in.csv"}, directory);
+  EXPECT_EQ(refused.exitCode, inputError);
+  EXPECT_NE(refused.err.find("in.csv:3:3: missing value (an empty cell) in column \"c\": the bands"),
+            std::string::npos)
+      << refused.err;
+  const CommandResult run = runQuillane(
+      {"bands", "-f", "1,2", "-c", "y", "--centre", "c", "--missing", "omit", "in.csv"}, directory);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("2 rows with a missing value left out of the bands (sigma over the 4 others)"),
+            std::string::npos)
+      << run.err;
+  const double present[][2] = {{1, 1.5}, {2, 2}, {5, 4.5}, {3, 2}};
+  double y[4], c[4], upper1[4], lower1[4], upper2[4], lower2[4];
+  for (int i = 0; i < 4; ++i) {
+    y[i] = present[i][0];
+    c[i] = present[i][1];
+  }
+  sigmaBands(4, 1, 2, y, c, upper1, lower1, upper2, lower2);
+  const auto output = lines(run.out);
+  ASSERT_EQ(output.size(), 7u);
+  const std::size_t rowOf[] = {1, 3, 4, 6};  // output lines of the present rows
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_SAME_BITS(std::strtod(field(output[rowOf[i]], 2).c_str(), nullptr), upper1[i]);
+    EXPECT_SAME_BITS(std::strtod(field(output[rowOf[i]], 5).c_str(), nullptr), lower2[i]);
+  }
+  EXPECT_EQ(field(output[2], 2), "nan");
+  EXPECT_EQ(field(output[5], 5), "nan");
+}
 
 // The date column of co2.csv comes first in the output, cell for cell, beside the series
 // (missing cells written as nan) and its fit.

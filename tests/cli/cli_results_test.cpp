@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include <quillane.h>
+#include <quillane_toolkit.h>
 
 #include "run_command.h"
 #include "support/exact.h"
@@ -64,6 +65,12 @@ ParsedCsv parseOutput(const std::string& text) {
 
 int countOf(const Column& values) { return static_cast<int>(values.size()); }
 
+std::string formatted(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
 Column trendOf(const Column& gdp, int period) {
   Column trend(gdp.size());
   HPFDLL(period, countOf(gdp), gdp.data(), trend.data());
@@ -113,6 +120,27 @@ const ResultCase resultCases[] = {
          rolling[static_cast<std::size_t>(last)] = window[59];
        }
        return std::vector<Column>{rolling};
+     }},
+    {"trend_from_lambda", {"trend", "--lamb", "1600"}, {"trend"},
+     [](const Column& gdp) {
+       double block[7];
+       quillane_hp_block_from_lambda(1600, block);
+       Column trend(gdp.size());
+       HPFDLLnoLambda(0, countOf(gdp), 0, block, gdp.data(), trend.data());
+       return std::vector<Column>{trend};
+     }},
+    {"one_sided_trend", {"trend", "--period", "40", "--one-sided"}, {"one_sided_trend"},
+     [](const Column& gdp) {
+       // Each value the last of the trend of the values up to it.
+       double block[7];
+       prepareHPFDLL(40, block);
+       Column trend(gdp.size()), prefix(gdp.size());
+       trend[0] = gdp[0];
+       for (int last = 1; last < countOf(gdp); ++last) {
+         HPFDLLnoLambda(0, last + 1, 0, block, gdp.data(), prefix.data());
+         trend[static_cast<std::size_t>(last)] = prefix[static_cast<std::size_t>(last)];
+       }
+       return std::vector<Column>{trend};
      }},
     {"harmonic", {"harmonic", "--harmonics", "3", "--tolerance", "1e-7"}, {"harmonic"},
      [](const Column& gdp) {
@@ -212,6 +240,33 @@ TEST(Demo, WritesChartSummaryAndTrend) {
   const Column trend = trendOf(sampleColumn("realgdp"), 40);
   ASSERT_EQ(csv.columns[2].size(), trend.size());
   for (std::size_t row = 0; row < trend.size(); ++row) EXPECT_SAME_BITS(csv.columns[2][row], trend[row]);
+}
+
+// A rolling trend over more window ends than one stretch of the command's work (65536) gives
+// the same bits as the window-by-window library calls.
+TEST(RollingTrend, LongSeriesInStretches) {
+  const auto directory = scratchDirectory();
+  Column series;
+  std::string text = "v\n";
+  for (int i = 0; i < 140000; ++i) {
+    series.push_back(static_cast<double>((i * 7919) % 1000) / 8.0);
+    text += formatted(series.back()) + "\n";
+  }
+  writeText(directory / "in.csv", text);
+  const CommandResult run =
+      runQuillane({"trend", "-p", "12", "--window", "9", "-o", "out.csv", "in.csv"}, directory);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const ParsedCsv output = parseOutput(readText(directory / "out.csv"));
+  ASSERT_EQ(output.columns.at(1).size(), series.size());
+  double block[7];
+  prepareHPFDLL(12, block);
+  Column window(9);
+  for (int last = 8; last < countOf(series); last += 997) {
+    HPFDLLnoLambda(0, 9, last - 8, block, series.data(), window.data());
+    EXPECT_SAME_BITS(output.columns[1][static_cast<std::size_t>(last)], window[8]) << "row " << last;
+  }
+  HPFDLLnoLambda(0, 9, countOf(series) - 9, block, series.data(), window.data());
+  EXPECT_SAME_BITS(output.columns[1].back(), window[8]);
 }
 
 // Standard input, a declared headerless file and a column by position give the same trend.

@@ -6,25 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "perf_equivalence/random_blocks.h"
 #include "quillane.h"
-#include "random_inputs.h"
 #include "reference/reference_routines.h"
 
 namespace quillane::testing {
 namespace {
-
-std::vector<double> preparedBlock(std::int32_t period) {
-  std::vector<double> block(7, fromBits(0x7ff8dead00000003ULL));
-  prepareHPFDLL(period, block.data());
-  return block;
-}
-
-// A block filled by hand: any six values the host might store, awkward ones included.
-std::vector<double> handFilledBlock(RandomInputs& random) {
-  std::vector<double> block(7);
-  for (double& slot : block) slot = random.chance(0.05) ? random.special() : random.ordinary();
-  return block;
-}
 
 void expectSameTrend(const std::vector<double>& block, const std::vector<double>& series,
                      std::int32_t firstIndex, std::int32_t n) {

@@ -13,62 +13,18 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "quillane.h"
 #include "support/exact.h"
+#include "trend/dense_reference.h"
 #include "vectors/trend_vectors.h"
 
 namespace {
 
-using Matrix = std::vector<std::vector<long double>>;
-
-Matrix systemMatrix(int n, long double lambda) {
-  Matrix a(n, std::vector<long double>(n, 0.0L));
-  if (n == 2) {
-    a = {{1 + 5 * lambda, -2 * lambda}, {-2 * lambda, 1 + lambda}};
-    return a;
-  }
-  if (n == 3) {
-    a = {{1 + lambda, -2 * lambda, lambda},
-         {-2 * lambda, 1 + 5 * lambda, -2 * lambda},
-         {lambda, -2 * lambda, 1 + lambda}};
-    return a;
-  }
-  const long double k[3] = {1, -2, 1};
-  for (int r = 0; r + 2 < n; ++r) {
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j) a[r + i][r + j] += lambda * k[i] * k[j];
-    }
-  }
-  for (int i = 0; i < n; ++i) a[i][i] += 1;
-  return a;
-}
-
-std::vector<long double> solveDense(Matrix a, std::vector<long double> b) {
-  const int n = static_cast<int>(b.size());
-  for (int col = 0; col < n; ++col) {
-    int pivot = col;
-    for (int r = col + 1; r < n; ++r) {
-      if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
-    }
-    std::swap(a[col], a[pivot]);
-    std::swap(b[col], b[pivot]);
-    for (int r = col + 1; r < n; ++r) {
-      const long double m = a[r][col] / a[col][col];
-      for (int c = col; c < n; ++c) a[r][c] -= m * a[col][c];
-      b[r] -= m * b[col];
-    }
-  }
-  std::vector<long double> x(n);
-  for (int r = n - 1; r >= 0; --r) {
-    long double s = b[r];
-    for (int c = r + 1; c < n; ++c) s -= a[r][c] * x[c];
-    x[r] = s / a[r][r];
-  }
-  return x;
-}
+using quillane::testing::Matrix;
+using quillane::testing::solveDense;
+using quillane::testing::trendMatrix;
 
 // A fixed, irregular series: a slow line plus values from a small linear congruential
 // generator, so that every case is the same on every run.
@@ -96,7 +52,7 @@ TEST_P(DenseReference, AgreesWithinConditionTimesRoundingForEverySmallSize) {
     std::vector<double> trend(n);
     HPFDLL(period, n, series.data(), trend.data());
     const std::vector<long double> reference = solveDense(
-        systemMatrix(n, lambda), std::vector<long double>(series.begin(), series.end()));
+        trendMatrix(std::vector<long double>(n, 1.0L), lambda), std::vector<long double>(series.begin(), series.end()));
 
     long double largestError = 0, largestValue = 0;
     for (int i = 0; i < n; ++i) {

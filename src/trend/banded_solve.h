@@ -1,0 +1,32 @@
+// The frame of every banded trend solve: the three bands of n doubles obtained before anything
+// is written (std::bad_alloc otherwise, a count that cannot be sized included), the forward
+// sweep that fills them, then the back substitution into trend. n < 2 writes nothing.
+#ifndef QUILLANE_TREND_BANDED_SOLVE_H
+#define QUILLANE_TREND_BANDED_SOLVE_H
+
+#include <cstdint>
+
+#include "frame/working_storage.h"
+#include "trend/pentadiagonal_steps.h"
+
+namespace quillane {
+
+// sweep(w, alpha, beta) leaves the forward values and the factorisation in the bands and
+// returns whether to go on; when it returns false, trend is not written. Returns whether trend
+// was written.
+template <class Sweep>
+bool solveThroughBands(std::int32_t n, double* trend, Sweep&& sweep) {
+  WorkingStorage<3> storage;
+  double* w = storage.obtain(n);
+  double* alpha = storage.obtain(n);
+  double* beta = storage.obtain(n);
+  if (n < 2 || !sweep(w, alpha, beta)) {
+    return false;
+  }
+  substituteBackward(n, w, alpha, beta, trend);
+  return true;
+}
+
+}  // namespace quillane
+
+#endif  // QUILLANE_TREND_BANDED_SOLVE_H

@@ -1,0 +1,71 @@
+// The one-sided trend, unweighted and weighted, through the prefix-end sweep (prefix_ends.h).
+#include "trend/one_sided_trend.h"
+
+#include <limits>
+
+#include "trend/observation_weights.h"
+#include "trend/prefix_ends.h"
+
+namespace quillane {
+
+namespace {
+
+// The block's own entries and the series as it stands.
+struct PlainRows {
+  const double* c;
+  const double* series;
+
+  double read(std::int32_t i) const { return series[i]; }
+  double value(double y) const { return y; }
+  double diagonal(int slot, double) const { return c[slot]; }
+  double single(double y) const { return y; }
+  double end(double, double swept) const { return swept; }
+};
+
+struct WeightedSample {
+  double weight, y, value;
+};
+
+// Diagonals and right-hand sides from the weights; counts the positive weights so far to tell
+// the prefixes whose end is determined.
+struct WeightedRows {
+  WeightedDiagonal diagonals;
+  const double* series;
+  const double* weights;
+  std::int32_t positive = 0;
+
+  WeightedSample read(std::int32_t i) {
+    const double weight = weights[i];
+    const double y = series[i];
+    positive += weight > 0.0 ? 1 : 0;
+    return {weight, y, weightedValue(weight, y)};
+  }
+  double value(const WeightedSample& s) const { return s.value; }
+  double diagonal(int slot, const WeightedSample& s) const {
+    return diagonals.forSlot(slot, s.weight);
+  }
+  double single(const WeightedSample& s) const { return s.weight > 0.0 ? s.y : undetermined(); }
+  double end(const WeightedSample& s, double swept) const {
+    if (positive >= 2) return swept;
+    return positive == 1 && s.weight > 0.0 ? s.y : undetermined();
+  }
+  static double undetermined() { return std::numeric_limits<double>::quiet_NaN(); }
+};
+
+}  // namespace
+
+void oneSidedTrend(const double* coefficientBlock, std::int32_t valueCount, const double* series,
+                   double* trend) {
+  if (valueCount < 1) return;
+  PlainRows rows{coefficientBlock, series};
+  sweepPrefixEnds(coefficientBlock, rows, valueCount, trend);
+}
+
+void oneSidedWeightedTrend(const double* coefficientBlock, std::int32_t valueCount,
+                           const double* series, const double* weights, double* trend) {
+  if (valueCount < 1) return;
+  WeightedRows rows{WeightedDiagonal(coefficientBlock), series, weights};
+  sweepPrefixEnds(coefficientBlock, rows, valueCount, trend);
+}
+
+}  // namespace quillane

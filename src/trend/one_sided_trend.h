@@ -1,0 +1,28 @@
+#ifndef QUILLANE_TREND_ONE_SIDED_TREND_H
+#define QUILLANE_TREND_ONE_SIDED_TREND_H
+
+#include <cstdint>
+
+namespace quillane {
+
+// The one-sided (expanding-sample) trend: trend[i] is the last value of the trend of
+// series[0 .. i] with the block, bit for bit what solveHPF gives at index i for those i + 1
+// values, for every i >= 1; trend[0] is series[0] itself, the trend of one value (the one
+// value minimises (y0 - x0)^2 with no second difference to penalise). Reads every slot but 3.
+// No working storage; valueCount <= 0 writes nothing. Each series[i] is read once, before
+// trend[i] is written, so trend may be series itself (not an otherwise overlapping array).
+void oneSidedTrend(const double* coefficientBlock, std::int32_t valueCount, const double* series,
+                   double* trend);
+
+// The same with observation weights (observation_weights.h), which the caller has checked
+// (checkWeights: usable). trend[i] is the last value of the weighted trend of series[0 .. i]
+// wherever the prefix holds two positive weights; where it holds one and that is weights[i],
+// every minimiser passes through series[i] and trend[i] is series[i]; elsewhere (no positive
+// weight yet, or the only one before i, where the slope is free) trend[i] is NaN. Reads slots
+// 0, 2 and 4. trend may be series or weights itself.
+void oneSidedWeightedTrend(const double* coefficientBlock, std::int32_t valueCount,
+                           const double* series, const double* weights, double* trend);
+
+}  // namespace quillane
+
+#endif  // QUILLANE_TREND_ONE_SIDED_TREND_H
