@@ -1,6 +1,7 @@
 #include "csv_output.h"
 
 #include "number_format.h"
+#include "progress.h"
 
 namespace quillane::cli {
 
@@ -20,6 +21,7 @@ std::string csvField(const std::string& text) {
 
 void formatCsv(const Analysis& analysis, const TextSink& sink) {
   constexpr std::size_t pieceSize = 1 << 16;
+  Progress progress("writing the results");
   std::vector<const std::string*> names{&analysis.series.name};
   std::vector<const std::vector<double>*> columns{&analysis.series.values};
   for (const ResultLine& line : analysis.lines) {
@@ -47,6 +49,7 @@ void formatCsv(const Analysis& analysis, const TextSink& sink) {
     if (text.size() >= pieceSize) {
       sink(text);
       text.clear();
+      progress.update(static_cast<double>(row) / analysis.series.values.size());
     }
   }
   sink(text);

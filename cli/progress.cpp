@@ -13,6 +13,9 @@ constexpr auto quietFor = std::chrono::seconds(1);
 constexpr auto redrawEvery = std::chrono::milliseconds(100);
 constexpr int barWidth = 30;
 
+// The bar shows once the command as a whole has run for a second, whichever step it is in.
+const auto commandStart = std::chrono::steady_clock::now();
+
 void writeStandardError(const std::string& text) {
   // A failed write of a progress bar is no reason to stop the work.
   [[maybe_unused]] const ssize_t ignored = ::write(2, text.data(), text.size());
@@ -21,7 +24,7 @@ void writeStandardError(const std::string& text) {
 }  // namespace
 
 Progress::Progress(std::string label)
-    : label_(std::move(label)), start_(std::chrono::steady_clock::now()), enabled_(isatty(2) == 1) {
+    : label_(std::move(label)), start_(commandStart), enabled_(isatty(2) == 1) {
   if (label_.size() > 40) label_ = label_.substr(0, 37) + "...";
 }
 

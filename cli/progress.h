@@ -1,4 +1,4 @@
-// A progress bar on standard error for work that takes more than about a second, drawn only
+// A progress bar on standard error once the command has run for about a second, drawn only
 // when standard error is a terminal, redrawn at most ten times a second and erased at the end.
 #ifndef QUILLANE_CLI_PROGRESS_H
 #define QUILLANE_CLI_PROGRESS_H

@@ -346,3 +346,25 @@ TEST(Help, EveryExampleRunsAsWritten) {
 
 }  // namespace
 }  // namespace quillane::testing
+
+namespace quillane::testing {
+namespace {
+
+// When the CSV or the chart goes to standard output, the demo's summary moves to standard
+// error, so that standard output holds that file alone.
+TEST(Demo, SummaryKeepsOffStandardOutputInUse) {
+  const auto directory = scratchDirectory();
+  const CommandResult csv = runQuillane({"demo", "--output", "-", "--plot", "demo.svg"}, directory);
+  ASSERT_EQ(csv.exitCode, 0) << csv.err;
+  EXPECT_EQ(csv.out.rfind("year,realgdp,trend,", 0), 0u) << csv.out.substr(0, 200);
+  EXPECT_EQ(csv.out.find("Quillane demo"), std::string::npos);
+  EXPECT_NE(csv.err.find("Quillane demo: realgdp"), std::string::npos) << csv.err;
+  const CommandResult chart = runQuillane({"demo", "--plot", "-"}, directory);
+  ASSERT_EQ(chart.exitCode, 0) << chart.err;
+  EXPECT_EQ(chart.out.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(chart.out.find("Quillane demo"), std::string::npos);
+  EXPECT_NE(chart.err.find("Quillane demo: realgdp"), std::string::npos) << chart.err;
+}
+
+}  // namespace
+}  // namespace quillane::testing
