@@ -55,8 +55,8 @@ bool endsWithSvg(const std::string& path) {
 
 std::vector<OutputTarget> targetsOf(const OutputOptions& options, bool withCsv) {
   std::vector<OutputTarget> targets;
-  if (withCsv) targets.push_back({"--output", options.output.empty() ? "-" : options.output, {}});
-  if (!options.plot.empty()) targets.push_back({"--plot", options.plot, {}});
+  if (withCsv) targets.push_back({"--output", options.output.empty() ? "-" : options.output, {}, {}});
+  if (!options.plot.empty()) targets.push_back({"--plot", options.plot, {}, {}});
   return targets;
 }
 

@@ -1,6 +1,5 @@
 #include "requests.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "cli_error.h"
@@ -38,6 +37,9 @@ std::string plural(std::int64_t count, const std::string& noun) {
                          " samples or more");
       }
       throw UsageError("--period " + given + ": the cut-off period must be at most " + bound);
+    case Argument::lambda:
+      throw UsageError("--lamb " + formatShortest(refusal.givenReal) +
+                       ": the smoothing weight must be a finite number, 0 or more");
     case Argument::window:
       if (refusal.rule == Rule::atLeast) {
         throw UsageError("--window " + given + ": a trend needs a window of at least " + bound +
@@ -84,16 +86,7 @@ void checkTrend(const TrendRequest& request, std::size_t count) {
   if (request.window && request.oneSided) {
     throw UsageError("--window and --one-sided are two kinds of trend: give one of them");
   }
-  contract::TrendRequest asked = toContract(request, count);
-  if (request.lambda) {
-    if (!(*request.lambda >= 0.0) || std::isinf(*request.lambda)) {
-      throw UsageError("--lamb " + formatShortest(*request.lambda) +
-                       ": the smoothing weight must be a finite number, 0 or more");
-    }
-    // A weight given directly has no period: only the rules on the values and the window apply.
-    asked.period = 2;
-  }
-  if (auto refusal = contract::refusalOf(asked)) refuse(*refusal, "a trend", count);
+  if (auto refusal = contract::refusalOf(toContract(request, count))) refuse(*refusal, "a trend", count);
 }
 
 void checkHarmonic(const HarmonicRequest& request, std::size_t count) {
@@ -121,8 +114,10 @@ void checkFactors(const std::vector<double>& factors) {
 }
 
 contract::TrendRequest toContract(const TrendRequest& request, std::size_t count) {
-  contract::TrendRequest asked{static_cast<std::int64_t>(count), request.period, std::nullopt};
+  contract::TrendRequest asked{static_cast<std::int64_t>(count), request.period, std::nullopt,
+                               std::nullopt};
   if (request.window) asked.window = *request.window;
+  asked.lambda = request.lambda;
   return asked;
 }
 

@@ -27,6 +27,7 @@ std::string nameOf(const contract::Refusal& refusal) {
     case Argument::degree: return "degree";
     case Argument::firstIndex: return "first";
     case Argument::span: return "span";
+    case Argument::lambda: return "lamb";
   }
   return "argument";
 }

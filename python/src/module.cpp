@@ -37,7 +37,7 @@ double hpWeight(std::int64_t period) {
 
 py::array_t<double> hpTrend(const Series& x, std::int64_t period, bool finiteOnly) {
   const std::int64_t length = lengthOf("x", x);
-  enforce(contract::TrendRequest{length, period, std::nullopt});
+  enforce(contract::TrendRequest{length, period, std::nullopt, std::nullopt});
   const std::int32_t checked = narrow(period);
   const std::int32_t n = narrow(length);
   if (finiteOnly) {
@@ -54,7 +54,7 @@ py::array_t<double> hpTrend(const Series& x, std::int64_t period, bool finiteOnl
 py::array_t<double> hpTrendWindows(const Series& x, std::int64_t period, std::int64_t window,
                                    bool finiteOnly) {
   const std::int64_t length = lengthOf("x", x);
-  enforce(contract::TrendRequest{length, period, window});
+  enforce(contract::TrendRequest{length, period, window, std::nullopt});
   const std::int32_t checked = narrow(period);
   const std::int32_t n = narrow(length);
   const std::int32_t width = narrow(window);

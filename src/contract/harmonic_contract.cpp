@@ -1,18 +1,12 @@
 #include "contract/harmonic_contract.h"
 
-#include <cmath>
-
 #include "contract/rules.h"
 
 namespace quillane::contract {
 
 std::optional<Refusal> refusalOf(const HarmonicRequest& request) {
   if (auto refusal = atLeast(Argument::harmonics, request.harmonics, 0)) return refusal;
-  if (!(request.tolerance >= 0.0) || std::isinf(request.tolerance)) {
-    Refusal refusal{Argument::tolerance, Rule::finiteNonNegative};
-    refusal.givenReal = request.tolerance;
-    return refusal;
-  }
+  if (auto refusal = finiteNonNegative(Argument::tolerance, request.tolerance)) return refusal;
   const std::int64_t fewest = request.harmonics >= 1 ? 2 : 0;
   return atLeast(Argument::valueCount, request.valueCount, fewest);
 }

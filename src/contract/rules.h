@@ -2,6 +2,7 @@
 #ifndef QUILLANE_CONTRACT_RULES_H
 #define QUILLANE_CONTRACT_RULES_H
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -21,6 +22,14 @@ inline std::optional<Refusal> between(Argument argument, std::int64_t given, std
 
 inline std::optional<Refusal> atLeast(Argument argument, std::int64_t given, std::int64_t least) {
   return between(argument, given, least, largestArgument);
+}
+
+// A real that must be a finite number, 0 or more (a NaN fails the comparison).
+inline std::optional<Refusal> finiteNonNegative(Argument argument, double given) {
+  if (given >= 0.0 && !std::isinf(given)) return std::nullopt;
+  Refusal refusal{argument, Rule::finiteNonNegative};
+  refusal.givenReal = given;
+  return refusal;
 }
 
 }  // namespace quillane::contract

@@ -1,6 +1,7 @@
 #include "contract/trend_contract.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "quillane.h"
 
@@ -33,8 +34,14 @@ std::optional<Refusal> refusalOfPeriod(std::int64_t period) {
   return atLeast(Argument::period, period, 2);
 }
 
+std::optional<Refusal> refusalOfWeight(double lambda) {
+  return finiteNonNegative(Argument::lambda, lambda);
+}
+
 std::optional<Refusal> refusalOf(const TrendRequest& request) {
-  if (auto refusal = refusalOfPeriod(request.period)) return refusal;
+  const std::optional<Refusal> weight = request.lambda ? refusalOfWeight(*request.lambda)
+                                                       : refusalOfPeriod(request.period);
+  if (weight) return weight;
   if (auto refusal = atLeast(Argument::valueCount, request.valueCount, 2)) return refusal;
   if (request.window) {
     return between(Argument::window, *request.window, 2, request.valueCount);

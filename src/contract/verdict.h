@@ -28,6 +28,7 @@ enum class Argument {
   degree,
   firstIndex,
   span,
+  lambda,       // a smoothing weight given in place of a period
 };
 
 enum class Rule {

@@ -1,4 +1,7 @@
-// The C library's sine, cosine and arc cosine, and the square root, as every routine calls them.
+// The sine, cosine, arc cosine, square root and absolute value of a double, as every routine of
+// the library calls them: no library source names sin, cos, acos, sqrt, fabs or abs itself (a
+// second compile of every source, with frame/math_routing_check.h, poisons those names), so
+// that each target's choice below holds everywhere. Why:
 //
 // The routines' last bits depend on how the platform's C library rounds sin, cos and acos, so
 // these calls must reach that library and nothing in between:
@@ -17,6 +20,9 @@
 // and from the instruction: std::sqrt compiles to sqrtsd, with a call to the C library's sqrt
 // only to set errno for an argument that is negative or NaN. On mingw-w64 that call would reach
 // libmingwex's x87 sqrt, so there the instruction stands alone; the library never reads errno.
+// The absolute value clears the sign bit, exact on every target; but mingw-w64's 32-bit fabs is
+// inline x87 code, so it is std::abs, which compiles to a mask of the sign bit in an SSE2
+// register everywhere.
 #ifndef QUILLANE_FRAME_C_MATH_H
 #define QUILLANE_FRAME_C_MATH_H
 
@@ -51,6 +57,8 @@ inline double arcCosine(double x) { return std::acos(x); }
 inline double squareRoot(double x) { return std::sqrt(x); }
 
 #endif
+
+inline double absolute(double x) { return std::abs(x); }
 
 }  // namespace quillane
 

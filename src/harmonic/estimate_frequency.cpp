@@ -13,8 +13,6 @@
 // beside the filtered series); u[0] and E = e[0]^2 are formed once. Sums run in ascending index order and every operation is rounded on its own.
 #include "harmonic/estimate_frequency.h"
 
-#include <cmath>
-
 #include "frame/c_math.h"
 #include "harmonic/fit_harmonic.h"
 
@@ -34,9 +32,7 @@ FrequencyIteration iterateFrequency(const HarmonicWork& work) {
   double alpha = 2.0;
   double previous = 0.0;
   std::int32_t passes = 0;
-  // std::abs rather than fabs: mingw-w64's 32-bit fabs is inline x87 assembly; std::abs clears
-  // the sign bit in an SSE2 register on every target.
-  while (std::abs(previous - alpha) > work.tolerance && passes < maxFrequencyPasses) {
+  while (absolute(previous - alpha) > work.tolerance && passes < maxFrequencyPasses) {
     previous = alpha;
     // u[j-2] and u[j-1] are carried in registers: the recurrence is the pass's critical path
     // (one multiplication, one addition, one subtraction per sample), and reading them back

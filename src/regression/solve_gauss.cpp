@@ -10,8 +10,9 @@
 // x[i] = (rhs[i] - sum_{j>i} matrix[i][j] x[j]) * (1 / matrix[i][i]), summed in ascending j.
 #include "regression/solve_gauss.h"
 
-#include <cmath>
 #include <utility>
+
+#include "frame/c_math.h"
 
 namespace quillane {
 
@@ -25,8 +26,7 @@ bool solveGauss(double* const* matrix, double* rightHandSide, double* solution,
     double largest = 0.0;
     std::int32_t pivot = 0;
     for (std::int32_t r = k; r <= n; ++r) {
-      // std::abs, not fabs: the 32-bit mingw-w64 fabs is inline x87 code (see estimate_frequency).
-      const double magnitude = std::abs(matrix[r][k]);
+      const double magnitude = absolute(matrix[r][k]);
       if (magnitude > largest) {
         largest = magnitude;
         pivot = r;
