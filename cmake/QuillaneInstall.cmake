@@ -1,8 +1,8 @@
 # Install rules: the two libraries (the seven exports and the toolkit) with their SONAME links,
 # the public headers, a relocatable CMake package (find_package(Quillane) -> Quillane::quillane
 # and Quillane::quillane_toolkit) with a SameMajorVersion version file, relocatable quillane.pc
-# and quillane-toolkit.pc, the licence (MIT), and the quillane command when it is built. Every version number in
-# these files comes from project(VERSION).
+# and quillane-toolkit.pc, the licence (MIT), and the quillane command when it is built. Every
+# version number in these files comes from project(VERSION).
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)

@@ -47,13 +47,18 @@ struct TrendInputs {
   bool prepared;
   std::int32_t n;
   std::size_t count;
-  GuardedArray block{7};
-  GuardedArray series{0};
-  GuardedArray weights{0};
+  GuardedArray block;
+  GuardedArray series;
+  GuardedArray weights;
 
   // n in [-2, longest]; weights only when asked for.
   TrendInputs(FuzzInput& input, std::int32_t longest, bool withWeights)
-      : prepared((input.byte() & 1) != 0) {
+      : prepared((input.byte() & 1) != 0),
+        n(0),
+        count(0),
+        block(7),
+        series(std::size_t{0}),
+        weights(std::size_t{0}) {
     const std::int32_t period = input.anyInteger();
     n = input.integer(-2, longest);
     count = n > 0 ? static_cast<std::size_t>(n) : 0;

@@ -10,6 +10,7 @@
 #error "define the vector width and the vectors in flight before including the kernel body"
 #endif
 
+#include <cstddef>
 #include <cstdint>
 
 #include "trend/lane_kernels.h"
@@ -33,62 +34,244 @@ inline Vector loadVector(const double* from) {
 
 inline void storeVector(double* to, Vector v) { __builtin_memcpy(to, &v, sizeof v); }
 
-// The forward values w1 = w_{j-1} and w2 = w_{j-2} of every vector in flight, 0 before row 0.
-struct ForwardLanes {
-  Vector w1[vectorsInFlight] = {};
-  Vector w2[vectorsInFlight] = {};
+#if defined(__clang__)
+#define QUILLANE_SHUFFLE(a, b, ...) __builtin_shufflevector(a, b, __VA_ARGS__)
+#else
+typedef long long ShuffleMask __attribute__((vector_size(8 * QUILLANE_VECTOR_DOUBLES)));
+#define QUILLANE_SHUFFLE(a, b, ...) __builtin_shuffle(a, b, ShuffleMask{__VA_ARGS__})
+#endif
 
-  // Row j: vector u reads its y from values + u * vectorDoubles; returns w_j there when
-  // `store`.
-  inline void row(const RowFactor& r, const double* values, double* store) {
+// v[i] holds element t of vector i on entry and element i of vector t on return: a square tile
+// of doubles turned over, the values moved and never changed.
+inline void transposeTile(Vector v[vectorDoubles]) {
+#if QUILLANE_VECTOR_DOUBLES == 2
+  const Vector a = v[0], b = v[1];
+  v[0] = QUILLANE_SHUFFLE(a, b, 0, 2);
+  v[1] = QUILLANE_SHUFFLE(a, b, 1, 3);
+#elif QUILLANE_VECTOR_DOUBLES == 4
+  const Vector t0 = QUILLANE_SHUFFLE(v[0], v[1], 0, 4, 2, 6);
+  const Vector t1 = QUILLANE_SHUFFLE(v[0], v[1], 1, 5, 3, 7);
+  const Vector t2 = QUILLANE_SHUFFLE(v[2], v[3], 0, 4, 2, 6);
+  const Vector t3 = QUILLANE_SHUFFLE(v[2], v[3], 1, 5, 3, 7);
+  v[0] = QUILLANE_SHUFFLE(t0, t2, 0, 1, 4, 5);
+  v[1] = QUILLANE_SHUFFLE(t1, t3, 0, 1, 4, 5);
+  v[2] = QUILLANE_SHUFFLE(t0, t2, 2, 3, 6, 7);
+  v[3] = QUILLANE_SHUFFLE(t1, t3, 2, 3, 6, 7);
+#else
+#error "no tile transpose for this vector width"
+#endif
+}
+
+// Lanes whose values lie one after another move between the caller's series and rows of lanes
+// in square tiles of vectorDoubles lanes by vectorDoubles values, a band of rows at a time as
+// the sweeps reach it (so the rows are still in the nearest cache); the rows past the last
+// whole band move value by value.
+template <class Value>
+inline void laneStarts(const LaneSeries<Value>& series, int u, Value* lane[vectorDoubles]) {
 #pragma GCC unroll 16
-    for (int u = 0; u < vectorsInFlight; ++u) {
-      const Vector w =
-          forwardValue(loadVector(values + u * vectorDoubles), w1[u], w2[u], r.g, r.f2, r.z);
-      if (store != nullptr) storeVector(store + u * vectorDoubles, w);
-      w2[u] = w1[u];
-      w1[u] = w;
+  for (int i = 0; i < vectorDoubles; ++i) {
+    lane[i] = series.values + series.laneOffsets[u * vectorDoubles + i];
+  }
+}
+
+// rows[(j + t) * groupLanes + l] = value j + t of lane l, for t < vectorDoubles.
+void gatherBand(const LaneSeries<const double>& series, std::int32_t j, double* rows) {
+  for (int u = 0; u < vectorsInFlight; ++u) {
+    const double* lane[vectorDoubles];
+    laneStarts(series, u, lane);
+    Vector tile[vectorDoubles];
+#pragma GCC unroll 16
+    for (int i = 0; i < vectorDoubles; ++i) tile[i] = loadVector(lane[i] + j);
+    transposeTile(tile);
+#pragma GCC unroll 16
+    for (int t = 0; t < vectorDoubles; ++t) {
+      storeVector(rows + static_cast<std::ptrdiff_t>(j + t) * groupLanes + u * vectorDoubles,
+                  tile[t]);
     }
   }
-};
+}
 
-void solveLanes(const RowFactor* factors, std::int32_t n, double* buffer) {
-  ForwardLanes forward;
-  for (std::int32_t j = 0; j < n; ++j) {
-    double* row = buffer + static_cast<std::ptrdiff_t>(j) * groupLanes;
-    forward.row(factors[j], row, row);
+void gatherRow(const LaneSeries<const double>& series, std::int32_t j, double* rows) {
+  for (int l = 0; l < groupLanes; ++l) {
+    rows[static_cast<std::ptrdiff_t>(j) * groupLanes + l] = series.values[series.laneOffsets[l] + j];
   }
-  // Row n-1 already holds x[n-1] = w[n-1]; x1, x2 are the two rows below the current one.
-  Vector x1[vectorsInFlight], x2[vectorsInFlight];
-#pragma GCC unroll 16
+}
+
+// Value j + t of lane l = rows[(j + t) * groupLanes + l], for t < vectorDoubles.
+void scatterBand(const double* rows, std::int32_t j, const LaneSeries<double>& trend) {
   for (int u = 0; u < vectorsInFlight; ++u) {
-    x1[u] = forward.w1[u];
-    x2[u] = Vector{};
+    double* lane[vectorDoubles];
+    laneStarts(trend, u, lane);
+    Vector tile[vectorDoubles];
+#pragma GCC unroll 16
+    for (int t = 0; t < vectorDoubles; ++t) {
+      tile[t] = loadVector(rows + static_cast<std::ptrdiff_t>(j + t) * groupLanes +
+                           u * vectorDoubles);
+    }
+    transposeTile(tile);
+#pragma GCC unroll 16
+    for (int i = 0; i < vectorDoubles; ++i) storeVector(lane[i] + j, tile[i]);
   }
+}
+
+void scatterRow(const double* rows, std::int32_t j, const LaneSeries<double>& trend) {
+  for (int l = 0; l < groupLanes; ++l) {
+    trend.values[trend.laneOffsets[l] + j] = rows[static_cast<std::ptrdiff_t>(j) * groupLanes + l];
+  }
+}
+
+// Row j of the vectors in flight: straight from the caller's row of lanes, gathered lane by lane,
+// or from the buffer row that gatherValueRuns filled.
+template <LaneLayout layout>
+inline Vector laneRow(const LaneSeries<const double>& series, const double* values,
+                      const double* row, int u) {
+  if constexpr (layout == LaneLayout::lanesAdjacent) {
+    return loadVector(values + u * vectorDoubles);
+  } else if constexpr (layout == LaneLayout::strided) {
+    Vector v;
+#pragma GCC unroll 16
+    for (int i = 0; i < vectorDoubles; ++i) {
+      v[i] = values[series.laneOffsets[u * vectorDoubles + i]];
+    }
+    return v;
+  } else {
+    return loadVector(row + u * vectorDoubles);
+  }
+}
+
+// Row i of the trend, where the layout writes it during the back substitution (value runs are
+// written afterwards by scatterValueRuns).
+template <LaneLayout layout>
+inline void storeLaneRow(const LaneSeries<double>& trend, double* values, int u, Vector v) {
+  if constexpr (layout == LaneLayout::lanesAdjacent) {
+    storeVector(values + u * vectorDoubles, v);
+  } else if constexpr (layout == LaneLayout::strided) {
+#pragma GCC unroll 16
+    for (int i = 0; i < vectorDoubles; ++i) values[trend.laneOffsets[u * vectorDoubles + i]] = v[i];
+  }
+}
+
+// The forward sweep keeps w in the buffer; the back substitution overwrites it with x (x[n-1] =
+// w[n-1] first). Only w_{j-1} and x_{i+1}, on the chains, stay in registers; w_{j-2} and x_{i+2}
+// come back from the buffer, whose two rows before row 0 and one row after row n-1 hold the
+// zeros the sweeps start from. Every series value is read (gathered, or moved into the buffer)
+// before the first trend value is written.
+struct KernelUnit {};
+
+template <LaneLayout seriesLayout, LaneLayout trendLayout>
+void solveLanesIn(const double* coefficientBlock, RowFactor* factors, std::int32_t n,
+                  LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
+  double* rows = buffer + 2 * groupLanes;
+  for (int l = 0; l < 2 * groupLanes; ++l) buffer[l] = 0.0;
+  for (int l = 0; l < groupLanes; ++l) rows[static_cast<std::ptrdiff_t>(n) * groupLanes + l] = 0.0;
+  const std::int32_t banded = n - n % vectorDoubles;  // rows in whole bands of tiles
+
+  Vector w1[vectorsInFlight];
+#pragma GCC unroll 16
+  for (int u = 0; u < vectorsInFlight; ++u) w1[u] = Vector{};
+  const auto forwardRow = [&](std::int32_t j, const RowFactor& r) {
+    const double* values = series.values + j * series.valueStride;
+    double* row = rows + static_cast<std::ptrdiff_t>(j) * groupLanes;
+    if constexpr (seriesLayout == LaneLayout::valueRuns) {
+      if (j >= banded) {
+        gatherRow(series, j, rows);
+      } else if (j % vectorDoubles == 0) {
+        gatherBand(series, j, rows);
+      }
+    }
+#pragma GCC unroll 16
+    for (int u = 0; u < vectorsInFlight; ++u) {
+      const Vector w2 = loadVector(row - 2 * groupLanes + u * vectorDoubles);
+      w1[u] = forwardValue(laneRow<seriesLayout>(series, values, row, u), w1[u], w2, r.g, r.f2,
+                           r.z);
+      storeVector(row + u * vectorDoubles, w1[u]);
+    }
+  };
+  if (coefficientBlock != nullptr) {
+    // The factorisation's own chain runs beside the lanes' chains, row by row.
+    BasicFactorSweep<KernelUnit> sweep;
+    forEachAssembledRow(coefficientBlock, n, [&](std::int32_t j, double d, double e, double f) {
+      factors[j] = sweep.row(d, e, f);
+      forwardRow(j, factors[j]);
+    });
+  } else {
+    for (std::int32_t j = 0; j < n; ++j) forwardRow(j, factors[j]);
+  }
+  double* last = trend.values + (n - 1) * trend.valueStride;
+#pragma GCC unroll 16
+  for (int u = 0; u < vectorsInFlight; ++u) storeLaneRow<trendLayout>(trend, last, u, w1[u]);
+  Vector* x1 = w1;
   for (std::int32_t i = n - 2; i >= 0; --i) {
     const RowFactor r = factors[i];
-    double* row = buffer + static_cast<std::ptrdiff_t>(i) * groupLanes;
+    double* row = rows + static_cast<std::ptrdiff_t>(i) * groupLanes;
+    double* values = trend.values + i * trend.valueStride;
 #pragma GCC unroll 16
     for (int u = 0; u < vectorsInFlight; ++u) {
-      const Vector v =
-          backValue(loadVector(row + u * vectorDoubles), x1[u], x2[u], r.alpha, r.beta);
-      storeVector(row + u * vectorDoubles, v);
-      x2[u] = x1[u];
-      x1[u] = v;
+      const Vector x2 = loadVector(row + 2 * groupLanes + u * vectorDoubles);
+      x1[u] = backValue(loadVector(row + u * vectorDoubles), x1[u], x2, r.alpha, r.beta);
+      storeVector(row + u * vectorDoubles, x1[u]);
+      storeLaneRow<trendLayout>(trend, values, u, x1[u]);
     }
+    if constexpr (trendLayout == LaneLayout::valueRuns) {
+      if (i < banded && i % vectorDoubles == 0) scatterBand(rows, i, trend);
+    }
+  }
+  if constexpr (trendLayout == LaneLayout::valueRuns) {
+    for (std::int32_t j = banded; j < n; ++j) scatterRow(rows, j, trend);
+  }
+}
+
+template <LaneLayout seriesLayout>
+void solveLanesFrom(const double* coefficientBlock, RowFactor* factors, std::int32_t n,
+                    LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
+  switch (trend.layout) {
+    case LaneLayout::lanesAdjacent:
+      return solveLanesIn<seriesLayout, LaneLayout::lanesAdjacent>(coefficientBlock, factors, n,
+                                                                   series, buffer, trend);
+    case LaneLayout::valueRuns:
+      return solveLanesIn<seriesLayout, LaneLayout::valueRuns>(coefficientBlock, factors, n,
+                                                               series, buffer, trend);
+    case LaneLayout::strided:
+      return solveLanesIn<seriesLayout, LaneLayout::strided>(coefficientBlock, factors, n, series,
+                                                             buffer, trend);
+  }
+}
+
+void solveLanes(const double* coefficientBlock, RowFactor* factors, std::int32_t n,
+                LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
+  switch (series.layout) {
+    case LaneLayout::lanesAdjacent:
+      return solveLanesFrom<LaneLayout::lanesAdjacent>(coefficientBlock, factors, n, series,
+                                                       buffer, trend);
+    case LaneLayout::valueRuns:
+      return solveLanesFrom<LaneLayout::valueRuns>(coefficientBlock, factors, n, series, buffer,
+                                                   trend);
+    case LaneLayout::strided:
+      return solveLanesFrom<LaneLayout::strided>(coefficientBlock, factors, n, series, buffer,
+                                                 trend);
   }
 }
 
 void lastValues(const RowFactor* factors, std::int32_t n, const double* series,
                 double* last) {
-  ForwardLanes forward;
-  for (std::int32_t j = 0; j < n; ++j) {
-    forward.row(factors[j], series + j, nullptr);
-  }
+  Vector w1[vectorsInFlight], w2[vectorsInFlight];
 #pragma GCC unroll 16
   for (int u = 0; u < vectorsInFlight; ++u) {
-    storeVector(last + u * vectorDoubles, forward.w1[u]);
+    w1[u] = Vector{};
+    w2[u] = Vector{};
   }
+  for (std::int32_t j = 0; j < n; ++j) {
+    const RowFactor r = factors[j];
+#pragma GCC unroll 16
+    for (int u = 0; u < vectorsInFlight; ++u) {
+      const Vector w = forwardValue(loadVector(series + j + u * vectorDoubles), w1[u], w2[u], r.g,
+                                    r.f2, r.z);
+      w2[u] = w1[u];
+      w1[u] = w;
+    }
+  }
+#pragma GCC unroll 16
+  for (int u = 0; u < vectorsInFlight; ++u) storeVector(last + u * vectorDoubles, w1[u]);
 }
 
 constexpr LaneKernel laneKernelNamed(const char* name) {

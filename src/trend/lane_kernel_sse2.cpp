@@ -1,7 +1,7 @@
 // Two doubles per vector: SSE2 on x86 (the 32-bit build included), the platform's own vectors
 // elsewhere.
 #define QUILLANE_VECTOR_DOUBLES 2
-#define QUILLANE_KERNEL_VECTORS 4
+#define QUILLANE_KERNEL_VECTORS 8
 #include "trend/lane_kernel_body.h"
 
 namespace quillane {

@@ -10,20 +10,41 @@
 #ifndef QUILLANE_TREND_LANE_KERNELS_H
 #define QUILLANE_TREND_LANE_KERNELS_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "trend/pentadiagonal_steps.h"
 
 namespace quillane {
 
+// How the series of a group of lanes lie: lanesAdjacent, laneOffsets[l] = l for every lane (a
+// row of lanes is one vector load or store); valueRuns, valueStride 1 (each lane's values one
+// after another, moved to and from rows of lanes in square tiles); strided, anything else.
+enum class LaneLayout { lanesAdjacent, valueRuns, strided };
+
+// The series of a group of lanes in a caller's array: value j of lane l at
+// values[laneOffsets[l] + j * valueStride]. Lanes beyond the last series repeat its offset (so
+// they read and write only where it does, the same values).
+template <class Value>
+struct LaneSeries {
+  Value* values;
+  const std::ptrdiff_t* laneOffsets;
+  std::ptrdiff_t valueStride;
+  LaneLayout layout;
+};
+
 struct LaneKernel {
   const char* name;
   // Series solved side by side: a few vectors at a time, enough to keep the divider busy while
   // each vector's forward values wait on the one before.
   std::int32_t lanes;
-  // buffer[j * lanes + l] holds value j of series l on entry and its trend on return, for the
-  // n-row factorisation `factors` (n >= 2).
-  void (*solveLanes)(const RowFactor* factors, std::int32_t n, double* buffer);
+  // The trends of `lanes` series of n >= 2 values for the n-row factorisation `factors`; when
+  // coefficientBlock is given, the factorisation of its matrix is computed into `factors`
+  // along the way (factoriseTrend's values), its chain running beside the lanes'.
+  // buffer: (n + 3) * lanes doubles of working storage. Every series value is read before the
+  // first trend value is written, so trend may be series.
+  void (*solveLanes)(const double* coefficientBlock, RowFactor* factors, std::int32_t n,
+                     LaneSeries<const double> series, double* buffer, LaneSeries<double> trend);
   // Window l is series[l .. l + n - 1], for l < lanes; lastValues[l] receives the last trend
   // value of window l, w_{n-1}, which needs no back substitution. Every value is read before
   // the first one is written.
@@ -32,7 +53,7 @@ struct LaneKernel {
 };
 
 // The most lanes of any kernel.
-constexpr std::int32_t maxKernelLanes = 16;
+constexpr std::int32_t maxKernelLanes = 32;
 
 // The widest kernel this processor runs; asked on every call (a read of what the C runtime's
 // start-up found), so nothing is kept.

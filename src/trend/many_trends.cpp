@@ -1,7 +1,7 @@
-// The lanes of a kernel hold `lanes` series side by side: buffer[j * lanes + l] is value j of
-// lane l. Series are gathered into it by the caller's strides and their trends scattered back,
-// a group of lanes at a time; lanes beyond the last series hold zeros, whose results are
-// dropped. The gather and the scatter run along the smaller stride in their inner loop.
+// A kernel solves `lanes` series side by side, a group at a time: it gathers each row of the
+// group's series by the caller's strides, keeps the forward values in a buffer of n rows of
+// lanes, and scatters the trend back as it substitutes. In the last group, lanes beyond the
+// last series repeat it, so nothing outside the caller's extents is touched.
 #include "trend/many_trends.h"
 
 #include <limits>
@@ -13,45 +13,17 @@ namespace quillane {
 
 namespace {
 
-std::ptrdiff_t magnitude(std::ptrdiff_t stride) { return stride < 0 ? -stride : stride; }
-
-// Copies value j of lane l, for l < count and j < n, from `from` to `to`; the inner loop runs
-// over lanes when `lanesInner`.
-template <class From, class To>
-void copyLanes(std::int32_t count, std::int32_t n, bool lanesInner, From from, To to) {
-  if (lanesInner) {
-    for (std::int32_t j = 0; j < n; ++j) {
-      for (std::int32_t l = 0; l < count; ++l) to(l, j) = from(l, j);
-    }
-  } else {
-    for (std::int32_t l = 0; l < count; ++l) {
-      for (std::int32_t j = 0; j < n; ++j) to(l, j) = from(l, j);
-    }
+// The lane offsets of the group that starts with series `first` of `count`, `stride` apart,
+// and how the group lies.
+LaneLayout groupOffsets(std::int32_t first, std::int32_t count, std::int32_t lanes,
+                        std::ptrdiff_t stride, std::ptrdiff_t valueStride,
+                        std::ptrdiff_t* offsets) {
+  for (std::int32_t l = 0; l < lanes; ++l) {
+    const std::int32_t k = first + l < count ? l : count - 1 - first;
+    offsets[l] = k * stride;
   }
-}
-
-struct LaneBuffer {
-  double* values;
-  std::int32_t lanes;
-  double& operator()(std::int32_t l, std::int32_t j) const {
-    return values[static_cast<std::ptrdiff_t>(j) * lanes + l];
-  }
-};
-
-template <class Value>
-struct StridedAccess {
-  Value* values;
-  std::ptrdiff_t strideOfLane, strideOfValue;
-  Value& operator()(std::int32_t l, std::int32_t j) const {
-    return values[l * strideOfLane + j * strideOfValue];
-  }
-  bool lanesInner() const { return magnitude(strideOfLane) <= magnitude(strideOfValue); }
-};
-
-void zeroLanes(LaneBuffer buffer, std::int32_t from, std::int32_t n) {
-  for (std::int32_t j = 0; j < n; ++j) {
-    for (std::int32_t l = from; l < buffer.lanes; ++l) buffer(l, j) = 0.0;
-  }
+  if (stride == 1 && first + lanes <= count) return LaneLayout::lanesAdjacent;
+  return valueStride == 1 ? LaneLayout::valueRuns : LaneLayout::strided;
 }
 
 }  // namespace
@@ -62,19 +34,21 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
   const std::int32_t lanes = kernel.lanes;
   WorkingStorage<2> storage;
   RowFactor* factors = obtainRowFactors(storage, n);
-  const LaneBuffer buffer{storage.obtain(std::int64_t{lanes} * n), lanes};
-  factoriseTrend(coefficientBlock, n, factors);
+  double* buffer = storage.obtain(std::int64_t{lanes} * (std::int64_t{n} + 3));
 
+  std::ptrdiff_t seriesOffsets[maxKernelLanes], trendOffsets[maxKernelLanes];
   for (std::int32_t first = 0; first < seriesCount; first += lanes) {
-    const std::int32_t count = seriesCount - first < lanes ? seriesCount - first : lanes;
-    const StridedAccess<const double> from{series.values + first * series.seriesStride,
-                                           series.seriesStride, series.valueStride};
-    copyLanes(count, n, from.lanesInner(), from, buffer);
-    if (count < lanes) zeroLanes(buffer, count, n);
-    kernel.solveLanes(factors, n, buffer.values);
-    const StridedAccess<double> to{trend.values + first * trend.seriesStride, trend.seriesStride,
-                                   trend.valueStride};
-    copyLanes(count, n, to.lanesInner(), buffer, to);
+    const LaneLayout seriesLayout = groupOffsets(first, seriesCount, lanes, series.seriesStride,
+                                                 series.valueStride, seriesOffsets);
+    const LaneLayout trendLayout = groupOffsets(first, seriesCount, lanes, trend.seriesStride,
+                                                trend.valueStride, trendOffsets);
+    // The first group computes the factorisation that the others use.
+    kernel.solveLanes(first == 0 ? coefficientBlock : nullptr, factors, n,
+                      {series.values + first * series.seriesStride, seriesOffsets,
+                       series.valueStride, seriesLayout},
+                      buffer,
+                      {trend.values + first * trend.seriesStride, trendOffsets, trend.valueStride,
+                       trendLayout});
   }
 }
 
@@ -111,21 +85,8 @@ void rollingTrendLastValues(const LaneKernel& kernel, const double* coefficientB
 void windowTrends(const LaneKernel& kernel, const double* coefficientBlock, std::int32_t n,
                   std::int32_t window, const double* series, double* trends,
                   std::ptrdiff_t windowStride) {
-  const std::int32_t lanes = kernel.lanes;
-  WorkingStorage<2> storage;
-  RowFactor* factors = obtainRowFactors(storage, window);
-  const LaneBuffer buffer{storage.obtain(std::int64_t{lanes} * window), lanes};
-  factoriseTrend(coefficientBlock, window, factors);
-
-  const std::int32_t windows = n - window + 1;
-  for (std::int32_t first = 0; first < windows; first += lanes) {
-    const std::int32_t count = windows - first < lanes ? windows - first : lanes;
-    copyLanes(count, window, true, StridedAccess<const double>{series + first, 1, 1}, buffer);
-    if (count < lanes) zeroLanes(buffer, count, window);
-    kernel.solveLanes(factors, window, buffer.values);
-    const StridedAccess<double> to{trends + first * windowStride, windowStride, 1};
-    copyLanes(count, window, false, buffer, to);
-  }
+  solveHPFMany(kernel, coefficientBlock, window, n - window + 1, {series, 1, 1},
+               {trends, windowStride, 1});
 }
 
 }  // namespace quillane

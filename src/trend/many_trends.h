@@ -37,9 +37,9 @@ void rollingTrendLastValues(const LaneKernel& kernel, const double* coefficientB
                             std::int32_t n, std::int32_t window, const double* series,
                             double* lastValues);
 
-// The trend of window k = series[k .. k + window - 1] to trends[k * windowStride + j]. 2 <= window
-// <= n, windowStride >= window, trends apart from series. Working storage: 5 window + lanes
-// window doubles.
+// The trend of window k = series[k .. k + window - 1] to trends[k * windowStride + j]: the
+// windows as many series, one step apart. 2 <= window <= n, windowStride >= window, trends
+// apart from series. Working storage: 5 window + lanes window doubles.
 void windowTrends(const LaneKernel& kernel, const double* coefficientBlock, std::int32_t n,
                   std::int32_t window, const double* series, double* trends,
                   std::ptrdiff_t windowStride);

@@ -35,8 +35,11 @@ inline Values backValue(Values w, Values x1, Values x2, double alpha, double bet
   return (w - alpha * x1) - beta * x2;
 }
 
-// The factorisation's running quantities, all 0 before row 0.
-struct FactorSweep {
+// The factorisation's running quantities, all 0 before row 0. `Unit` only names the
+// translation unit's own copy: code compiled for another instruction set instantiates it with a
+// type of its own, so that its copy is never linked in place of this one.
+template <class Unit = void>
+struct BasicFactorSweep {
   double g = 0.0, alpha1 = 0.0, beta1 = 0.0, beta2 = 0.0, f1 = 0.0, f2 = 0.0;
 
   // Row j with matrix entries d = A[j][j], e = A[j][j+1], f = A[j][j+2]: the pivot z, then
@@ -57,6 +60,8 @@ struct FactorSweep {
     return r;
   }
 };
+
+using FactorSweep = BasicFactorSweep<>;
 
 // The eight quantities the forward sweep of one series carries from row to row.
 struct ForwardSweep {

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cstdint>
 
+#include "guard_fixture.h"
 #include "quillane.h"
 #include "quillane_toolkit.h"
-#include "guard_fixture.h"
 
 namespace quillane::hardening {
 namespace {

@@ -1,0 +1,136 @@
+// The toolkit's many-series and rolling trends against the loops of exports they replace, on one
+// core: K = 64 series of n values (column after column) through quillane_hp_trend_many's routine
+// and through one HPFDLL per series; the rolling last values of a series through its routine and
+// through one HPFDLLnoLambda per window. ns_per_sample is per value of every series (or per
+// value of every window), so the ratio of two rows with the same arguments is the speed-up.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "quillane.h"
+#include "trend/hpf_coefficients.h"
+#include "trend/lane_kernels.h"
+#include "trend/many_trends.h"
+
+namespace quillane::bench {
+namespace {
+
+constexpr std::int32_t benchPeriod = 40;
+constexpr std::int32_t seriesCount = 64;
+
+std::vector<double> preparedBlock() {
+  std::vector<double> block(7, 0.0);
+  prepareHPFDLL(benchPeriod, block.data());
+  return block;
+}
+
+std::vector<double> table(std::int32_t n) {
+  std::vector<double> values;
+  for (std::int32_t k = 0; k < seriesCount; ++k) {
+    const std::vector<double> column = sampleSeries(n, static_cast<std::uint64_t>(k) + 1);
+    values.insert(values.end(), column.begin(), column.end());
+  }
+  return values;
+}
+
+void BM_ManySeriesHPFDLLLoop(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const std::vector<double> series = table(n);
+  std::vector<double> trend(series.size());
+  for (auto _ : state) {
+    for (std::int32_t k = 0; k < seriesCount; ++k) {
+      HPFDLL(benchPeriod, n, series.data() + k * n, trend.data() + k * n);
+    }
+    benchmark::ClobberMemory();
+  }
+  reportPerSample(state, static_cast<double>(n) * seriesCount, 0.0);
+}
+BENCHMARK(BM_ManySeriesHPFDLLLoop)->Arg(200)->Arg(2000);
+
+// Argument 1 (when given) 1: the table stored row by row, the series side by side.
+void manySeries(benchmark::State& state, const LaneKernel& kernel) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const bool rowMajor = state.range(1) == 1;
+  const std::vector<double> block = preparedBlock();
+  const std::vector<double> series = table(n);
+  std::vector<double> trend(series.size());
+  const std::ptrdiff_t seriesStride = rowMajor ? 1 : n, valueStride = rowMajor ? seriesCount : 1;
+  const auto call = [&] {
+    solveHPFMany(kernel, block.data(), n, seriesCount, {series.data(), seriesStride, valueStride},
+                 {trend.data(), seriesStride, valueStride});
+  };
+  for (auto _ : state) {
+    call();
+    benchmark::ClobberMemory();
+  }
+  reportPerSample(state, static_cast<double>(n) * seriesCount, workingStorageBytes(call));
+}
+
+void BM_ManySeriesToolkit(benchmark::State& state) { manySeries(state, laneKernel()); }
+BENCHMARK(BM_ManySeriesToolkit)->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1});
+
+constexpr std::int32_t rollingLength = 20000;
+
+void BM_RollingHPFDLLnoLambdaLoop(benchmark::State& state) {
+  const auto window = static_cast<std::int32_t>(state.range(0));
+  const std::vector<double> block = preparedBlock();
+  const std::vector<double> series = sampleSeries(rollingLength);
+  std::vector<double> trend(static_cast<std::size_t>(window));
+  std::vector<double> last(series.size());
+  const std::int32_t windows = rollingLength - window + 1;
+  for (auto _ : state) {
+    for (std::int32_t first = 0; first < windows; ++first) {
+      HPFDLLnoLambda(0, window, first, block.data(), series.data(), trend.data());
+      last[static_cast<std::size_t>(first + window - 1)] = trend.back();
+    }
+    benchmark::ClobberMemory();
+  }
+  reportPerSample(state, static_cast<double>(windows) * window, 0.0);
+}
+BENCHMARK(BM_RollingHPFDLLnoLambdaLoop)->Arg(250)->Unit(benchmark::kMillisecond);
+
+void rolling(benchmark::State& state, const LaneKernel& kernel) {
+  const auto window = static_cast<std::int32_t>(state.range(0));
+  const std::vector<double> block = preparedBlock();
+  const std::vector<double> series = sampleSeries(rollingLength);
+  std::vector<double> last(series.size());
+  const std::int32_t windows = rollingLength - window + 1;
+  const auto call = [&] {
+    rollingTrendLastValues(kernel, block.data(), rollingLength, window, series.data(),
+                           last.data());
+  };
+  for (auto _ : state) {
+    call();
+    benchmark::ClobberMemory();
+  }
+  reportPerSample(state, static_cast<double>(windows) * window, workingStorageBytes(call));
+}
+
+void BM_RollingToolkit(benchmark::State& state) { rolling(state, laneKernel()); }
+BENCHMARK(BM_RollingToolkit)->Arg(250)->Unit(benchmark::kMillisecond);
+
+// Each kernel the processor runs, to show what the vector width buys.
+const bool kernelsRegistered = [] {
+  const LaneKernel* kernels[kernelCapacity];
+  const int count = runnableLaneKernels(kernels);
+  for (int i = 0; i < count; ++i) {
+    const LaneKernel* kernel = kernels[i];
+    benchmark::RegisterBenchmark(("BM_ManySeriesKernel_" + std::string(kernel->name)).c_str(),
+                                 [kernel](benchmark::State& s) { manySeries(s, *kernel); })
+        ->Args({200, 0})
+        ->Args({2000, 0})
+        ->Args({200, 1})
+        ->Args({2000, 1});
+    benchmark::RegisterBenchmark(("BM_RollingKernel_" + std::string(kernel->name)).c_str(),
+                                 [kernel](benchmark::State& s) { rolling(s, *kernel); })
+        ->Arg(250)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
+}  // namespace
+}  // namespace quillane::bench
