@@ -69,15 +69,21 @@ std::string plural(std::int64_t count, const std::string& noun) {
     case Argument::span:
       break;
   }
-  if (refusal.rule == Rule::atLeast) {
-    throw UsageError("--span " + given + ": the span must be " + bound +
-                     " or more (span + 1 points are fitted)");
+  const long last = static_cast<long>(count) - 1;
+  switch (refusal.rule) {
+    case Rule::atLeast:
+      throw UsageError("--span " + given + ": the span must be " + bound +
+                       " or more (span + 1 points are fitted)");
+    case Rule::atMost:  // the bound is what remains after --first
+      throw UsageError("--span " + given + " from --first " + std::to_string(last - refusal.bound) +
+                       " runs past the series end (last index " + std::to_string(last) + ")");
+    default:
+      throw UsageError("--span " + std::to_string(refusal.given - 1) + ": " +
+                       plural(refusal.given, "point") + " cannot determine " +
+                       plural(refusal.bound, "coefficient") + " (--degree " +
+                       std::to_string(refusal.bound - 1) + " needs at least " +
+                       plural(refusal.bound, "point") + ")");
   }
-  throw UsageError("--span " + std::to_string(refusal.given - 1) + ": " +
-                   plural(refusal.given, "point") + " cannot determine " +
-                   plural(refusal.bound, "coefficient") + " (--degree " +
-                   std::to_string(refusal.bound - 1) + " needs at least " +
-                   plural(refusal.bound, "point") + ")");
 }
 
 }  // namespace
@@ -86,7 +92,9 @@ void checkTrend(const TrendRequest& request, std::size_t count) {
   if (request.window && request.oneSided) {
     throw UsageError("--window and --one-sided are two kinds of trend: give one of them");
   }
-  if (auto refusal = contract::refusalOf(toContract(request, count))) refuse(*refusal, "a trend", count);
+  if (auto refusal = contract::refusalOf(toContract(request, count))) {
+    refuse(*refusal, "a trend", count);
+  }
 }
 
 void checkHarmonic(const HarmonicRequest& request, std::size_t count) {
@@ -97,15 +105,7 @@ void checkHarmonic(const HarmonicRequest& request, std::size_t count) {
 
 void checkRegress(RegressRequest& request, std::size_t count) {
   const contract::RegressionRequest asked = toContract(request, count);
-  if (auto refusal = contract::refusalOf(asked)) {
-    if (refusal->argument == contract::Argument::span && refusal->rule == contract::Rule::atMost) {
-      throw UsageError("--span " + std::to_string(refusal->given) + " from --first " +
-                       std::to_string(request.first) +
-                       " runs past the series end (last index " + std::to_string(count - 1) +
-                       ")");
-    }
-    refuse(*refusal, "a regression", count);
-  }
+  if (auto refusal = contract::refusalOf(asked)) refuse(*refusal, "a regression", count);
   request.span = static_cast<int>(contract::spanOf(asked));
 }
 
