@@ -143,6 +143,22 @@ const HostileCase hostileCases[] = {
        EXPECT_EQ(statusOf(context.directory / "out.csv").st_mode & 07777, 0640u);
        EXPECT_EQ(readText(context.directory / "out.csv").rfind(resultHeader, 0), 0u);
      }},
+    {"owner_of_a_replaced_file_kept",
+     [](Context& context) {
+       if (geteuid() != 0) {
+         context.skip = "only root may give the replacement another owner";
+         return;
+       }
+       previousOutput(context);
+       ASSERT_EQ(chown((context.directory / "out.csv").c_str(), 4321, 4322), 0);
+     },
+     {"-o", "out.csv", "in.csv"}, {}, 0, "",
+     [](const Context& context, const CommandResult&) {
+       const struct stat status = statusOf(context.directory / "out.csv");
+       EXPECT_EQ(status.st_uid, 4321u);
+       EXPECT_EQ(status.st_gid, 4322u);
+       EXPECT_EQ(readText(context.directory / "out.csv").rfind(resultHeader, 0), 0u);
+     }},
     {"dev_stdout_written_through_the_descriptor", nullptr, {"-o", "/dev/stdout", "in.csv"}, {}, 0, "",
      [](const Context&, const CommandResult& run) { EXPECT_EQ(run.out.rfind(resultHeader, 0), 0u); }},
     {"name_of_244_characters",
