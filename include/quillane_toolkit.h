@@ -99,22 +99,24 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_block_from_period(
  * quillane_hp_trend_many: the trends of seriesCount series of valueCount values each, every one
  * bit for bit what HPFDLLnoLambda(0, valueCount, 0, coefficientBlock, s, t) gives for that
  * series s (so HPFDLL(p, ...) for a block of period p), NaN and infinities included.
- *   Value j of series k is read from series[k * seriesStride + j * valueStride] and its trend
- *   written to trend[k * trendSeriesStride + j * trendValueStride]: valueStride 1 and
- *   seriesStride valueCount for series stored one after another (column-major table), seriesStride
- *   1 and valueStride seriesCount for samples stored one after another (row-major table).
- *   valueCount >= 2; seriesCount >= 0 (0 writes nothing). The input strides may be anything,
- *   0 included. The trend positions must be distinct: trendValueStride != 0 and, when
- *   seriesCount > 1, one series steps over another's extent,
- *   |trendSeriesStride| > (valueCount - 1) |trendValueStride|, or one value over a value's
- *   extent across the series, |trendValueStride| > (seriesCount - 1) |trendSeriesStride| > 0. Every
- *   offset must fit a ptrdiff_t. trend may be series with the same strides (smoothing in
- *   place); no other overlap of the two is allowed.
- *   Cost: the factorisation once per call (valueCount rows, three divisions each), then per
- *   value of every series one division, four multiplications and four subtractions, several
- *   series at a time in SIMD lanes.
- *   Working storage: 5 valueCount doubles for the factorisation and at most 16 valueCount for
- *   the series in flight (8 where the processor lacks AVX2).
+ *   series: value j of series k is read from series[k * seriesStride + j * valueStride], for
+ *   k < seriesCount and j < valueCount; nothing else is read, nothing is written. Series stored
+ *   one after another (a row per series in C order): seriesStride valueCount, valueStride 1.
+ *   Series side by side (a column per series in C order): seriesStride 1, valueStride
+ *   seriesCount. Any input strides are accepted, negative or 0 (one series read for all).
+ *   trend: its value j of series k is written to trend[k * trendSeriesStride +
+ *   j * trendValueStride]; nothing else is written, nothing is read. These positions must be
+ *   distinct: trendValueStride != 0 and, when seriesCount > 1, either one series steps over a
+ *   whole series, |trendSeriesStride| > (valueCount - 1) |trendValueStride|, or one value over
+ *   the series, |trendValueStride| > (seriesCount - 1) |trendSeriesStride| > 0.
+ *   trend may be series with the same strides (smoothing in place); no other overlap of the
+ *   two is allowed.
+ *   valueCount >= 2; seriesCount >= 0 (0 succeeds and touches nothing, the arrays may then be
+ *   NULL). Every offset above must fit a ptrdiff_t. Otherwise QUILLANE_ERROR_ARGUMENT.
+ *   Cost: the factorisation once per call (three divisions a row, computed alongside the first
+ *   series), then per value of each series one division, four multiplications and four
+ *   subtractions, 16 series at a time in SIMD lanes.
+ *   Working storage: 5 valueCount + 16 (valueCount + 3) doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
     const double *coefficientBlock, int32_t valueCount, int32_t seriesCount,
@@ -126,13 +128,13 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
  * i >= window - 1, lastValues[i] is the last value of the trend of series[i - window + 1 .. i],
  * bit for bit trend[window - 1] of HPFDLLnoLambda(0, window, i - window + 1, coefficientBlock,
  * series, trend); lastValues[0 .. window - 2] are NaN.
- *   series: valueCount values, read. lastValues: valueCount values, written; it may be series.
- *   2 <= window <= valueCount.
- *   Cost: the factorisation of one window once, then per window one division, two
- *   multiplications and two subtractions per value (no back substitution), several windows at a
- *   time in SIMD lanes: (valueCount - window + 1) window operations in all.
- *   Working storage: 5 window doubles for the factorisation and at most window + 32 for the
- *   last, partial group of windows.
+ *   series: valueCount values, read. lastValues: valueCount values, written, nothing else; it
+ *   may be series (all of a window is read before its value is written).
+ *   2 <= window <= valueCount, otherwise QUILLANE_ERROR_ARGUMENT.
+ *   Cost: the factorisation of one window, then per window and value one division, two
+ *   multiplications and two subtractions (the last value needs no back substitution), 16
+ *   windows at a time in SIMD lanes: (valueCount - window + 1) window values in all.
+ *   Working storage: 6 window + 32 doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
     const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,
@@ -143,12 +145,12 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
  * (0 <= k <= valueCount - window) is series[k .. k + window - 1]; its trend, bit for bit that of
  * HPFDLLnoLambda(0, window, k, coefficientBlock, series, t), is written to
  * trends[k * windowStride + j] for j = 0 .. window - 1. Nothing else of trends is written (the
- * gaps of a windowStride beyond window keep their contents).
+ * gaps of a windowStride beyond window keep their contents), nothing of it is read.
  *   series: valueCount values, read. trends: (valueCount - window) windowStride + window
- *   doubles; it must not overlap series. 2 <= window <= valueCount, windowStride >= window.
- *   Cost: as quillane_hp_trend_many over (valueCount - window + 1) series of window values.
- *   Working storage: 5 window doubles for the factorisation and at most 16 window for the
- *   windows in flight.
+ *   doubles; it must not overlap series. 2 <= window <= valueCount, windowStride >= window,
+ *   every offset fitting a ptrdiff_t; otherwise QUILLANE_ERROR_ARGUMENT.
+ *   Cost: as quillane_hp_trend_many on the (valueCount - window + 1) windows as series.
+ *   Working storage: 5 window + 16 (window + 3) doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows(
     const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,
@@ -216,7 +218,8 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
  * and that one is weights[i], every minimiser passes through series[i] and trend[i] is series[i]
  * (so trend[0] is series[0] when weights[0] > 0, as for quillane_hp_trend_one_sided); where it
  * holds none, or its one positive weight lies before i (the slope is free), trend[i] is NaN.
- * All weights 1 give quillane_hp_trend_one_sided's bits (for the blocks named above).
+ * All weights 1 give quillane_hp_trend_one_sided's bits for valueCount >= 2 (for the blocks
+ * named above; one value with weight 1 is too few weights).
  *   series, weights, trend: valueCount values; valueCount >= 1. trend may be series or weights
  *   itself (each value is read before its trend is written) but must not overlap them
  *   otherwise. The block is read as by quillane_hp_trend_weighted.

@@ -12,6 +12,7 @@
 #include "quillane.h"
 #include "quillane_toolkit.h"
 #include "support/fuzz_array.h"
+#include "support/fuzz_block.h"
 
 namespace quillane::fuzz {
 
@@ -62,11 +63,7 @@ struct TrendInputs {
     const std::int32_t period = input.anyInteger();
     n = input.integer(-2, longest);
     count = n > 0 ? static_cast<std::size_t>(n) : 0;
-    if (prepared) {
-      prepareHPFDLL(period, block.data());
-    } else {
-      fillFrom(block, input);
-    }
+    block = fuzzedBlock(input, prepared, period);
     series = GuardedArray(count);
     fillFrom(series, input);
     weights = GuardedArray(withWeights ? count : 0);

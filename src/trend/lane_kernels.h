@@ -5,8 +5,9 @@
 //
 // Kernels differ only in their vector width: two doubles (SSE2, every x86-64 processor and the
 // 32-bit build; plain vector code elsewhere) or four (AVX2, chosen at run time where the processor
-// and the operating system support it). Wider vectors gain nothing here: the divider's
-// throughput per lane is no higher for 512-bit vectors than for 256-bit ones.
+// and the operating system support it). Both solve 16 series side by side (eight SSE2 vectors or
+// four AVX2 vectors in flight: the counts measured fastest). Wider vectors gain nothing here:
+// the divider's throughput per lane is no higher for 512-bit vectors than for 256-bit ones.
 #ifndef QUILLANE_TREND_LANE_KERNELS_H
 #define QUILLANE_TREND_LANE_KERNELS_H
 
@@ -53,7 +54,7 @@ struct LaneKernel {
 };
 
 // The most lanes of any kernel.
-constexpr std::int32_t maxKernelLanes = 32;
+constexpr std::int32_t maxKernelLanes = 16;
 
 // The widest kernel this processor runs; asked on every call (a read of what the C runtime's
 // start-up found), so nothing is kept.

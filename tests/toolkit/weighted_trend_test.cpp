@@ -90,10 +90,25 @@ TEST(WeightedTrend, UnitWeightsGiveTheUnweightedTrendBitForBit) {
     for (std::int32_t n = 2; n <= 70; ++n) {
       const std::vector<double> series = random.series(n, n % 5 == 0 ? 0.05 : 0.0);
       const std::vector<double> ones(series.size(), 1.0);
+      std::vector<double> direct(series.size());
+      HPFDLL(period, n, series.data(), direct.data());
+      ASSERT_EQ(firstDifference(weighted(block, series, ones).data(), direct.data(),
+                                series.size()),
+                -1)
+          << "period " << period << ", n = " << n;
+    }
+  }
+  // Blocks from a smoothing weight: the economists' lambdas, 0, and the extremes.
+  for (double lambda : {1600.0, 6.25, 100.0, 129600.0, 0.0, 5e-324, 1e300}) {
+    std::vector<double> block(QUILLANE_HP_BLOCK_SIZE, 0.0);
+    ASSERT_EQ(quillane_hp_block_from_lambda(lambda, block.data()), QUILLANE_OK);
+    for (std::int32_t n : {2, 3, 4, 5, 17, 640}) {
+      const std::vector<double> series = random.series(n, 0.02);
+      const std::vector<double> ones(series.size(), 1.0);
       ASSERT_EQ(firstDifference(weighted(block, series, ones).data(),
                                 unweighted(block, series).data(), series.size()),
                 -1)
-          << "period " << period << ", n = " << n;
+          << "lambda " << lambda << ", n = " << n;
     }
   }
   for (int round = 0; round < 200; ++round) {

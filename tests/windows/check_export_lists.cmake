@@ -1,6 +1,9 @@
-# The module-definition file and the version script export the same seven names, and the .def's
-# ordinals run 1, 2, ... in ascending byte order of the names.
-# Usage: cmake -DDEF_FILE=... -DMAP_FILE=... -P check_export_lists.cmake
+# The module-definition file and the version script export the same names (seven, or -DCOUNT),
+# and the .def's ordinals run 1, 2, ... in ascending byte order of the names.
+# Usage: cmake -DDEF_FILE=... -DMAP_FILE=... [-DCOUNT=...] -P check_export_lists.cmake
+if(NOT DEFINED COUNT)
+  set(COUNT 7)
+endif()
 file(STRINGS "${DEF_FILE}" def_lines REGEX "^[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]+@[0-9]+")
 set(def_names "")
 set(expected_ordinal 1)
@@ -29,7 +32,7 @@ list(SORT sorted_def COMPARE STRING CASE SENSITIVE)
 set(sorted_map ${map_names})
 list(SORT sorted_map COMPARE STRING CASE SENSITIVE)
 list(LENGTH def_names count)
-if(NOT count EQUAL 7)
+if(COUNT AND NOT count EQUAL COUNT)
   message(FATAL_ERROR ".def exports ${count} names: ${def_names}")
 endif()
 if(NOT def_names STREQUAL sorted_def)

@@ -13,7 +13,7 @@ set(QUILLANE_WINE_ENVIRONMENT
   "DISPLAY=")
 
 set(host_sources host_main.cpp exports_check.cpp stack_check.cpp cases_check.cpp
-    memory_check.cpp version_check.cpp)
+    memory_check.cpp version_check.cpp toolkit_check.cpp)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   enable_language(ASM)
   list(APPEND host_sources stack_thunk_i686.S)
@@ -28,7 +28,7 @@ quillane_exact_arithmetic(quillane_windows_host)
 set_target_properties(quillane_windows_host PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
 # The host loads the DLL at run time; build it first.
-add_dependencies(quillane_windows_host quillane)
+add_dependencies(quillane_windows_host quillane quillane_toolkit)
 
 add_test(NAME windows_wine_prefix
   COMMAND "${CMAKE_COMMAND}" "-DWINE=${QUILLANE_WINE}" "-DWINESERVER=${QUILLANE_WINESERVER}"
@@ -53,10 +53,20 @@ foreach(check IN ITEMS exports stack cases out-of-memory version)
     FIXTURES_REQUIRED quillane_wine ENVIRONMENT "${QUILLANE_WINE_ENVIRONMENT}" TIMEOUT 120)
 endforeach()
 
+add_test(NAME windows_host_toolkit
+  COMMAND "${QUILLANE_WINE}" "$<TARGET_FILE:quillane_windows_host>" toolkit QuillaneToolkit.dll
+          Quillane.dll
+  WORKING_DIRECTORY "$<TARGET_FILE_DIR:quillane>")
+set_tests_properties(windows_host_toolkit PROPERTIES
+  FIXTURES_REQUIRED quillane_wine ENVIRONMENT "${QUILLANE_WINE_ENVIRONMENT}" TIMEOUT 120)
+
 # The DLL depends on system DLLs only: the compiler's runtime is linked in; sin, cos and acos
 # are the system C runtime's.
 add_test(NAME windows_imports
   COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DDLL=$<TARGET_FILE:quillane>"
+          -P "${CMAKE_CURRENT_SOURCE_DIR}/check_imports.cmake")
+add_test(NAME windows_toolkit_imports
+  COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DDLL=$<TARGET_FILE:quillane_toolkit>"
           -P "${CMAKE_CURRENT_SOURCE_DIR}/check_imports.cmake")
 
 # The whole linked DLL, static runtime code included, does its arithmetic in SSE2 registers:
@@ -66,3 +76,20 @@ add_test(NAME windows_sse2_only
   COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DDLL=$<TARGET_FILE:quillane>"
           "-DLISTING=${CMAKE_CURRENT_BINARY_DIR}/Quillane.dll.listing"
           -P "${CMAKE_CURRENT_SOURCE_DIR}/check_sse2_only.cmake")
+add_test(NAME windows_toolkit_sse2_only
+  COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DDLL=$<TARGET_FILE:quillane_toolkit>"
+          "-DLISTING=${CMAKE_CURRENT_BINARY_DIR}/QuillaneToolkit.dll.listing"
+          -P "${CMAKE_CURRENT_SOURCE_DIR}/check_sse2_only.cmake")
+
+# Neither DLL holds a fused multiply-add; the 32-bit ones hold no AVX either (the toolkit's
+# 64-bit DLL has its AVX2 kernel, chosen at run time).
+foreach(library IN ITEMS quillane quillane_toolkit)
+  set(vex_argument "")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(vex_argument "-DVEX=OFF")
+  endif()
+  add_test(NAME windows_${library}_vector_code
+    COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DLIBRARY=$<TARGET_FILE:${library}>"
+            "-DLISTING=${CMAKE_CURRENT_BINARY_DIR}/${library}.vector.listing" ${vex_argument}
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/check_vector_code.cmake")
+endforeach()

@@ -13,6 +13,8 @@ void checkStackCleanUp(const LoadedLibrary& lib);
 void checkCases(const char* libraryPath, const char* referencePath);
 void checkOutOfMemory(const LoadedLibrary& lib);
 void checkVersionRecord(const LoadedLibrary& lib);
+// QuillaneToolkit.dll, with Quillane.dll to hold its results to.
+void checkToolkit(const char* toolkitPath, const char* corePath);
 
 }  // namespace quillane::windows_host
 

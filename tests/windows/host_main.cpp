@@ -1,4 +1,5 @@
-// The Windows test host: `quillane_windows_host <check> <path of Quillane.dll> [reference]`.
+// The Windows test host: `quillane_windows_host <check> <path of Quillane.dll> [reference]`, or
+// `quillane_windows_host toolkit <path of QuillaneToolkit.dll> <path of Quillane.dll>`.
 // Exit status: the number of failed checks (0 is success), or 100 when it cannot start.
 #include <cstdio>
 #include <cstring>
@@ -8,14 +9,17 @@
 int main(int argc, char** argv) {
   using namespace quillane::windows_host;
   if (argc < 3) {
-    std::printf("usage: %s exports|stack|cases|out-of-memory|version <Quillane.dll> [reference]\n",
-                argv[0]);
+    std::printf("usage: %s exports|stack|cases|out-of-memory|version <Quillane.dll> [reference]\n"
+                "       %s toolkit <QuillaneToolkit.dll> <Quillane.dll>\n",
+                argv[0], argv[0]);
     return 100;
   }
   const char* check = argv[1];
   const char* libraryPath = argv[2];
   if (std::strcmp(check, "cases") == 0) {
     checkCases(libraryPath, argc > 3 ? argv[3] : nullptr);
+  } else if (std::strcmp(check, "toolkit") == 0) {
+    checkToolkit(libraryPath, argc > 3 ? argv[3] : "Quillane.dll");
   } else {
     const LoadedLibrary lib(libraryPath);
     if (lib.module() == nullptr) {

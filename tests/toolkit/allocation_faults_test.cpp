@@ -1,0 +1,148 @@
+// The toolkit's working storage under failing allocation: each function that obtains storage is
+// called with its k-th request failing, for k = 1, 2, ... until a call makes all its requests.
+// Every failed call must report QUILLANE_ERROR_NO_MEMORY after exactly k requests, leave every
+// caller array as it was and release every block it had obtained; no exception leaves it. The
+// block functions and the one-sided trends make no request at all.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/allocation_ledger.h"
+#include "quillane_toolkit.h"
+#include "support/exact.h"
+
+namespace {
+
+using quillane::testing::allocationLedger;
+using quillane::testing::GuardedArray;
+
+constexpr std::int32_t valueCount = 60;
+
+struct CallerArrays {
+  GuardedArray series;
+  GuardedArray output;
+  GuardedArray block;
+
+  CallerArrays() : series(4 * valueCount), output(4 * valueCount), block(QUILLANE_HP_BLOCK_SIZE) {
+    for (std::size_t i = 0; i < series.size(); ++i) series[i] = 0.25 * double(i % 17);
+    quillane_hp_block_from_period(10, block.data());
+  }
+  std::vector<std::vector<std::uint64_t>> snapshot() const {
+    return {series.snapshot(), output.snapshot(), block.snapshot()};
+  }
+};
+
+struct AllocatingCall {
+  const char* name;
+  std::size_t blocks;  // requests of a call that succeeds
+  int (*call)(CallerArrays& a);
+};
+
+const AllocatingCall allocatingCalls[] = {
+    // The factorisation, then the rows of the lanes in flight.
+    {"Many", 2,
+     [](CallerArrays& a) {
+       return quillane_hp_trend_many(a.block.data(), valueCount, 4, a.series.data(), valueCount, 1,
+                                     a.output.data(), valueCount, 1);
+     }},
+    // The factorisation, then the staging of the last, part-filled group of windows.
+    {"Rolling", 3,
+     [](CallerArrays& a) {
+       return quillane_hp_trend_rolling(a.block.data(), valueCount, 9, a.series.data(),
+                                        a.output.data());
+     }},
+    {"Windows", 2,
+     [](CallerArrays& a) {
+       return quillane_hp_trend_windows(a.block.data(), 20, 5, a.series.data(), a.output.data(),
+                                        6);
+     }},
+    // The three bands. The series serves as its own weights: not negative, zero at every
+    // seventeenth value.
+    {"Weighted", 3,
+     [](CallerArrays& a) {
+       return quillane_hp_trend_weighted(a.block.data(), valueCount, a.series.data(),
+                                         a.series.data(), a.output.data());
+     }},
+};
+
+class FailingAllocation : public ::testing::TestWithParam<AllocatingCall> {};
+
+TEST_P(FailingAllocation, EveryRequestFailingReportsAndLeavesEverythingAsItWas) {
+  const AllocatingCall& c = GetParam();
+  for (std::size_t k = 1;; ++k) {
+    SCOPED_TRACE("request " + std::to_string(k) + " fails");
+    CallerArrays arrays;
+    const auto before = arrays.snapshot();
+    allocationLedger.arm(k);
+    const int status = c.call(arrays);
+    allocationLedger.disarm();
+
+    ASSERT_FALSE(allocationLedger.overflow);
+    EXPECT_EQ(allocationLedger.outstanding(), 0u) << "blocks leaked";
+    EXPECT_TRUE(allocationLedger.releasedInOrder(0));
+    EXPECT_FALSE(allocationLedger.formMismatch);
+    if (status == QUILLANE_OK) {
+      EXPECT_EQ(allocationLedger.requests, c.blocks);
+      EXPECT_EQ(k, c.blocks + 1);
+      break;
+    }
+    EXPECT_EQ(status, QUILLANE_ERROR_NO_MEMORY);
+    EXPECT_EQ(allocationLedger.requests, k) << "requests after the failed one";
+    EXPECT_EQ(arrays.snapshot(), before);
+    ASSERT_LE(k, c.blocks) << "failed although all blocks were obtained";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkit, FailingAllocation, ::testing::ValuesIn(allocatingCalls),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NoAllocation, BlocksMakeNoRequest) {
+  GuardedArray block(QUILLANE_HP_BLOCK_SIZE);
+  allocationLedger.arm(1);
+  EXPECT_EQ(quillane_hp_block_from_lambda(1600.0, block.data()), QUILLANE_OK);
+  EXPECT_EQ(quillane_hp_block_from_period(40, block.data()), QUILLANE_OK);
+  allocationLedger.disarm();
+  EXPECT_EQ(allocationLedger.requests, 0u);
+}
+
+TEST(NoAllocation, OneSidedTrendsAndRefusedCountsMakeNoRequest) {
+  CallerArrays a;
+  allocationLedger.arm(1);
+  EXPECT_EQ(quillane_hp_trend_one_sided(a.block.data(), valueCount, a.series.data(),
+                                        a.output.data()),
+            QUILLANE_OK);
+  EXPECT_EQ(quillane_hp_trend_one_sided_weighted(a.block.data(), valueCount, a.series.data(),
+                                                 a.series.data(), a.output.data()),
+            QUILLANE_OK);
+  EXPECT_EQ(quillane_hp_trend_weighted(a.block.data(), -1, a.series.data(), a.series.data(),
+                                       a.output.data()),
+            QUILLANE_ERROR_ARGUMENT);
+  allocationLedger.disarm();
+  EXPECT_EQ(allocationLedger.requests, 0u);
+}
+
+// The weighted trend checks its weights during the solve: a refusal then leaves the bands it
+// obtained released and writes nothing.
+TEST(WeightedTrendAllocation, RefusedWeightsReleaseTheBands) {
+  for (const double spoiler : {-1.0, 0.0}) {
+    CallerArrays a;
+    GuardedArray weights(valueCount);
+    weights.fill(0.0);
+    weights[7] = 1.0;
+    weights[30] = spoiler;
+    const auto before = a.snapshot();
+    allocationLedger.arm(0);
+    const int status = quillane_hp_trend_weighted(a.block.data(), valueCount, a.series.data(),
+                                                  weights.data(), a.output.data());
+    allocationLedger.disarm();
+    EXPECT_EQ(status, spoiler < 0 ? QUILLANE_ERROR_ARGUMENT : QUILLANE_ERROR_TOO_FEW_WEIGHTS);
+    EXPECT_EQ(allocationLedger.requests, 3u);
+    EXPECT_EQ(allocationLedger.outstanding(), 0u);
+    EXPECT_EQ(a.snapshot(), before);
+  }
+}
+
+}  // namespace

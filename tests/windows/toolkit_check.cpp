@@ -1,0 +1,211 @@
+// QuillaneToolkit.dll as a Windows host sees it, beside Quillane.dll: exactly its quillane_*
+// names exported (undecorated), on 32-bit x86 each function removing its whole argument block
+// (__stdcall), its blocks, many-series and rolling trends bit for bit what Quillane.dll's
+// routines give on each series and window, its refusals and its out-of-memory report writing
+// nothing, with no exception leaving a call.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "host_checks.h"
+#include "quillane_toolkit.h"
+
+namespace quillane::windows_host {
+namespace {
+
+struct ToolkitEntry {
+  const char* name;
+  std::uint32_t argumentBytes;  // the block a 32-bit callee removes
+};
+
+// In ascending byte order of the names, the order of the export directory.
+constexpr ToolkitEntry toolkitTable[] = {
+    {"quillane_hp_block_from_lambda", 12},
+    {"quillane_hp_block_from_period", 8},
+    {"quillane_hp_trend_many", 36},
+    {"quillane_hp_trend_one_sided", 16},
+    {"quillane_hp_trend_one_sided_weighted", 20},
+    {"quillane_hp_trend_rolling", 20},
+    {"quillane_hp_trend_weighted", 20},
+    {"quillane_hp_trend_windows", 24},
+};
+
+template <class Function>
+Function* lookUp(const LoadedLibrary& lib, const char* name) {
+  return reinterpret_cast<Function*>(reinterpret_cast<void*>(lib.byName(name)));
+}
+
+void checkSurface(const LoadedLibrary& toolkit) {
+  const auto* base = reinterpret_cast<const unsigned char*>(toolkit.module());
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& entry =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  if (!CHECK(entry.VirtualAddress != 0)) return;
+  const auto* directory = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
+  const auto* names = reinterpret_cast<const DWORD*>(base + directory->AddressOfNames);
+  constexpr DWORD count = sizeof toolkitTable / sizeof toolkitTable[0];
+  CHECK(std::strcmp(reinterpret_cast<const char*>(base + directory->Name),
+                    "QuillaneToolkit.dll") == 0);
+  if (!CHECK(directory->NumberOfNames == count && directory->NumberOfFunctions == count)) {
+    std::printf("  %lu names exported\n", static_cast<unsigned long>(directory->NumberOfNames));
+    return;
+  }
+  for (DWORD i = 0; i < count; ++i) {
+    const char* name = reinterpret_cast<const char*>(base + names[i]);
+    if (!CHECK(std::strcmp(name, toolkitTable[i].name) == 0)) {
+      std::printf("  name %lu is %s\n", static_cast<unsigned long>(i), name);
+    }
+  }
+  CHECK(toolkit.byName("_quillane_hp_trend_many@36") == nullptr);
+  CHECK(toolkit.byName("quillane_hp_trend_many@36") == nullptr);
+  CHECK(toolkit.byName("HPFDLL") == nullptr);
+}
+
+#if defined(__i386__)
+const ToolkitEntry& entryNamed(const char* name) {
+  for (const ToolkitEntry& entry : toolkitTable) {
+    if (std::strcmp(entry.name, name) == 0) return entry;
+  }
+  return toolkitTable[0];
+}
+
+template <class... Args>
+void checkCleanUp(const LoadedLibrary& toolkit, const char* name, Args... args) {
+  const std::uint32_t removed = callRoutine(toolkit.byName(name), args...);
+  if (!CHECK(removed == entryNamed(name).argumentBytes)) {
+    std::printf("  %s removed %u bytes\n", name, static_cast<unsigned>(removed));
+  }
+}
+#endif
+
+// A deterministic, irregular series, NaN at `nanAt` (or nowhere).
+std::vector<double> series(std::size_t n, std::uint32_t seed, std::size_t nanAt = SIZE_MAX) {
+  std::vector<double> values(n);
+  std::uint32_t state = seed;
+  for (std::size_t i = 0; i < n; ++i) {
+    state = state * 1664525u + 1013904223u;
+    values[i] = 0.01 * static_cast<double>(i) + static_cast<double>(state >> 8) * 1e-7;
+  }
+  if (nanAt < n) values[nanAt] = std::numeric_limits<double>::quiet_NaN();
+  return values;
+}
+
+bool sameValues(const double* a, const double* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!quillane::testing::sameValue(a[i], b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void checkToolkit(const char* toolkitPath, const char* corePath) {
+  const LoadedLibrary toolkit(toolkitPath);
+  const LoadedLibrary core(corePath);
+  if (!CHECK(toolkit.module() != nullptr && core.module() != nullptr)) return;
+  checkSurface(toolkit);
+
+  auto* blockFromLambda = lookUp<decltype(quillane_hp_block_from_lambda)>(
+      toolkit, "quillane_hp_block_from_lambda");
+  auto* blockFromPeriod = lookUp<decltype(quillane_hp_block_from_period)>(
+      toolkit, "quillane_hp_block_from_period");
+  auto* trendMany = lookUp<decltype(quillane_hp_trend_many)>(toolkit, "quillane_hp_trend_many");
+  auto* rolling = lookUp<decltype(quillane_hp_trend_rolling)>(toolkit, "quillane_hp_trend_rolling");
+  auto* windows = lookUp<decltype(quillane_hp_trend_windows)>(toolkit, "quillane_hp_trend_windows");
+  if (!CHECK(blockFromLambda && blockFromPeriod && trendMany && rolling && windows)) return;
+
+  // Blocks: the period's, and the block of prepareHPFDLL's weight, are prepareHPFDLL's.
+  for (const std::int32_t period : {1, 2, 6, -6, 40, 1000}) {
+    double prepared[QUILLANE_HP_BLOCK_SIZE] = {}, fromPeriod[QUILLANE_HP_BLOCK_SIZE] = {};
+    double fromLambda[QUILLANE_HP_BLOCK_SIZE] = {};
+    core.prepareHPFDLL(period, prepared);
+    CHECK(blockFromPeriod(period, fromPeriod) == QUILLANE_OK);
+    CHECK(blockFromLambda(prepared[0], fromLambda) == QUILLANE_OK);
+    CHECK(std::memcmp(prepared, fromPeriod, sizeof prepared) == 0);
+    CHECK(std::memcmp(prepared, fromLambda, sizeof prepared) == 0);
+  }
+  double untouched[QUILLANE_HP_BLOCK_SIZE] = {};
+  CHECK(blockFromLambda(-1.0, untouched) == QUILLANE_ERROR_ARGUMENT);
+  CHECK(blockFromLambda(std::nan(""), untouched) == QUILLANE_ERROR_ARGUMENT);
+  CHECK(blockFromPeriod(0, untouched) == QUILLANE_ERROR_ARGUMENT);
+  CHECK(untouched[0] == 0.0 && untouched[6] == 0.0);
+
+  double block[QUILLANE_HP_BLOCK_SIZE] = {};
+  blockFromLambda(1600.0, block);
+
+  // Many series, stored one after another and side by side, each series HPFDLLnoLambda's.
+  const std::int32_t n = 50, count = 37;
+  std::vector<double> columns(static_cast<std::size_t>(n) * count), rows(columns.size());
+  for (std::int32_t k = 0; k < count; ++k) {
+    const std::vector<double> one = series(n, 7u + k, k == 5 ? 20 : SIZE_MAX);
+    for (std::int32_t j = 0; j < n; ++j) {
+      columns[k * n + j] = one[j];
+      rows[j * count + k] = one[j];
+    }
+  }
+  std::vector<double> fromColumns(columns.size()), fromRows(rows.size()), expected(n);
+  CHECK(trendMany(block, n, count, columns.data(), n, 1, fromColumns.data(), n, 1) == QUILLANE_OK);
+  CHECK(trendMany(block, n, count, rows.data(), 1, count, fromRows.data(), 1, count) ==
+        QUILLANE_OK);
+  int differing = 0;
+  for (std::int32_t k = 0; k < count; ++k) {
+    core.HPFDLLnoLambda(0, n, k * n, block, columns.data(), expected.data());
+    std::vector<double> rowSeries(n);
+    for (std::int32_t j = 0; j < n; ++j) rowSeries[j] = fromRows[j * count + k];
+    if (!sameValues(fromColumns.data() + k * n, expected.data(), n) ||
+        !sameValues(rowSeries.data(), expected.data(), n)) {
+      ++differing;
+    }
+  }
+  if (!CHECK(differing == 0)) std::printf("  %d series differ from HPFDLLnoLambda\n", differing);
+
+  // Rolling last values and every window's trend, each HPFDLLnoLambda's on its window.
+  const std::int32_t length = 300, window = 40, stride = 41, windowCount = length - window + 1;
+  const std::vector<double> values = series(length, 99u);
+  std::vector<double> last(length), trends(static_cast<std::size_t>(windowCount) * stride);
+  CHECK(rolling(block, length, window, values.data(), last.data()) == QUILLANE_OK);
+  CHECK(windows(block, length, window, values.data(), trends.data(), stride) == QUILLANE_OK);
+  std::vector<double> windowTrend(window);
+  differing = 0;
+  for (std::int32_t first = 0; first < windowCount; ++first) {
+    core.HPFDLLnoLambda(0, window, first, block, values.data(), windowTrend.data());
+    if (bitsOf(last[first + window - 1]) != bitsOf(windowTrend.back()) ||
+        !sameValues(trends.data() + first * stride, windowTrend.data(), window)) {
+      ++differing;
+    }
+  }
+  if (!CHECK(differing == 0)) std::printf("  %d windows differ from HPFDLLnoLambda\n", differing);
+  CHECK(std::isnan(last[0]) && std::isnan(last[window - 2]));
+
+  // Refused, and out of memory, with nothing written and no exception leaving the call.
+  std::vector<double> output(64, 5.0);
+  CHECK(rolling(block, 64, 1, values.data(), output.data()) == QUILLANE_ERROR_ARGUMENT);
+  CHECK(trendMany(block, std::numeric_limits<std::int32_t>::max(), 1, values.data(), 0, 0,
+                  output.data(), 0, 0) == QUILLANE_ERROR_ARGUMENT);
+  CHECK(trendMany(block, std::numeric_limits<std::int32_t>::max(), 1, values.data(), 0, 1,
+                  output.data(), 0, 1) == QUILLANE_ERROR_NO_MEMORY);
+  bool unchanged = true;
+  for (double v : output) unchanged = unchanged && v == 5.0;
+  CHECK(unchanged);
+
+#if defined(__i386__)
+  double scratch[QUILLANE_HP_BLOCK_SIZE];
+  std::vector<double> out(static_cast<std::size_t>(length) * 2);
+  checkCleanUp(toolkit, "quillane_hp_block_from_lambda", 6.25, scratch);
+  checkCleanUp(toolkit, "quillane_hp_block_from_period", std::int32_t{12}, scratch);
+  checkCleanUp(toolkit, "quillane_hp_trend_many", static_cast<const double*>(block), std::int32_t{8},
+               std::int32_t{2}, values.data(), std::int32_t{8}, std::int32_t{1}, out.data(),
+               std::int32_t{8}, std::int32_t{1});
+  checkCleanUp(toolkit, "quillane_hp_trend_rolling", static_cast<const double*>(block), length,
+               window, values.data(), out.data());
+  checkCleanUp(toolkit, "quillane_hp_trend_windows", static_cast<const double*>(block),
+               std::int32_t{60}, std::int32_t{20}, values.data(), out.data(), std::int32_t{20});
+  checkCleanUp(toolkit, "quillane_hp_trend_one_sided", static_cast<const double*>(block), length,
+               values.data(), out.data());
+#endif
+}
+
+}  // namespace quillane::windows_host
