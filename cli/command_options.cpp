@@ -1,6 +1,7 @@
 #include "command_options.h"
 
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -170,19 +171,22 @@ void addRegressOptions(CLI::App& command, RegressRequest& request) {
       ->type_name("SPAN");
 }
 
-void checkOutputOptions(const OutputOptions& output, const FileIdentity& input, bool withCsv) {
+void checkOutputOptions(const OutputOptions& output, const FileIdentity& input, bool withCsv,
+                        const std::vector<OutputTarget>& more) {
   if (!output.plot.empty() && !meansStandardOutput(output.plot) && !endsWithSvg(output.plot)) {
     throw UsageError("--plot " + output.plot +
                      ": the chart is SVG; give a file name ending in .svg (or - for standard "
                      "output)");
   }
-  checkOutputTargets(targetsOf(output, withCsv), input);
+  std::vector<OutputTarget> targets = targetsOf(output, withCsv);
+  targets.insert(targets.end(), more.begin(), more.end());
+  checkOutputTargets(targets, input);
 }
 
 Table loadTable(const InputOptions& input, const OutputOptions& output,
-                const std::vector<std::string>& alsoColumns) {
+                const std::vector<std::string>& alsoColumns, const std::vector<OutputTarget>& more) {
   FileSource source(input.input);
-  checkOutputOptions(output, source.identity(), true);
+  checkOutputOptions(output, source.identity(), true, more);
   ReadRequest request;
   request.header = input.header == "yes"  ? HeaderMode::present
                    : input.header == "no" ? HeaderMode::absent
@@ -210,7 +214,8 @@ bool meansStandardOutput(const std::string& path) {
   return path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
 }
 
-void writeResults(const Analysis& analysis, const OutputOptions& options, bool withCsv) {
+void writeResults(const Analysis& analysis, const OutputOptions& options, bool withCsv,
+                  std::vector<OutputTarget> more) {
   std::vector<OutputTarget> targets = targetsOf(options, withCsv);
   std::vector<std::string> warnings;
   for (OutputTarget& target : targets) {
@@ -221,6 +226,8 @@ void writeResults(const Analysis& analysis, const OutputOptions& options, bool w
     }
   }
   warn(warnings);
+  targets.insert(targets.end(), std::make_move_iterator(more.begin()),
+                 std::make_move_iterator(more.end()));
   writeOutputs(targets);
 }
 
@@ -236,12 +243,14 @@ Command addSingleResultCommand(CLI::App& app, SingleResult result) {
   addOutputOptions(*command, options->output);
   command->footer(std::string("Examples:\n") + result.examples);
   return {command, [options, result] {
-            Table table = loadTable(options->input, options->output);
+            const std::vector<OutputTarget> more =
+                result.moreOutputs ? result.moreOutputs() : std::vector<OutputTarget>();
+            Table table = loadTable(options->input, options->output, {}, more);
             Analysis analysis = analysisOf(table, result.title());
             analysis.lines.push_back(
                 result.compute(analysis.series, options->input.missingPolicy()).line);
             analysis.cyclePanel = result.cyclePanel;
-            writeResults(analysis, options->output);
+            writeResults(analysis, options->output, true, more);
           }};
 }
 

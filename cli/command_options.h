@@ -55,19 +55,24 @@ CLI::Option* addDecimalOption(CLI::App& command, const std::string& names,
 
 // Refuses a chart path that is not .svg, and outputs that would overwrite the input or each
 // other (UsageError).
-void checkOutputOptions(const OutputOptions& output, const FileIdentity& input, bool withCsv);
+// `more` are further targets of the command (their texts not needed yet).
+void checkOutputOptions(const OutputOptions& output, const FileIdentity& input, bool withCsv,
+                        const std::vector<OutputTarget>& more = {});
 
 // Opens the input, refuses outputs that would overwrite it or each other (and a chart path
 // that is not .svg), and reads the series column with `alsoColumns` after it.
 Table loadTable(const InputOptions& input, const OutputOptions& output,
-                const std::vector<std::string>& alsoColumns = {});
+                const std::vector<std::string>& alsoColumns = {},
+                const std::vector<OutputTarget>& more = {});
 
 // The analysis of the table's first column, with the table's index (both moved out of it).
 Analysis analysisOf(Table& table, std::string title);
 
 // The CSV to --output (or standard output) and the chart to --plot when it was asked for,
 // both rendered before either is written.
-void writeResults(const Analysis& analysis, const OutputOptions& options, bool withCsv = true);
+// `more` are written with them, all or nothing.
+void writeResults(const Analysis& analysis, const OutputOptions& options, bool withCsv = true,
+                  std::vector<OutputTarget> more = {});
 
 // Whether a path given for an output means standard output.
 bool meansStandardOutput(const std::string& path);
@@ -82,6 +87,9 @@ struct SingleResult {
   std::function<std::string()> title;
   std::function<Computed(const Series&, MissingPolicy)> compute;
   bool cyclePanel = false;  // a trend: the chart adds the series minus the result
+  // Further files of the subcommand's own, written with the CSV and the chart; each target's
+  // `produce` may use what `compute` left behind.
+  std::function<std::vector<OutputTarget>()> moreOutputs;
 };
 Command addSingleResultCommand(CLI::App& app, SingleResult result);
 

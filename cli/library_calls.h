@@ -8,6 +8,8 @@
 #include <array>
 #include <vector>
 
+#include <quillane_toolkit.h>
+
 #include "analysis.h"
 
 namespace quillane::cli {
@@ -40,9 +42,13 @@ std::vector<double> weightedTrendOf(const std::vector<double>& series,
                                     const std::vector<double>& weights,
                                     const CoefficientBlock& block, bool oneSided);
 
-// calculateQuillaneDll over the whole series.
-std::vector<double> harmonicModelOf(const std::vector<double>& series, int harmonics,
-                                    double tolerance);
+// The model of calculateQuillaneDll over the whole series, with what was found for each
+// harmonic (the toolkit's quillane_harmonic_components).
+struct HarmonicFit {
+  std::vector<double> model;
+  std::vector<quillane_harmonic_component> components;
+};
+HarmonicFit harmonicFitOf(const std::vector<double>& series, int harmonics, double tolerance);
 
 // iRegrV1 over indices first .. first + span; NaN elsewhere, and everywhere when the normal
 // equations are singular (the library then writes nothing).

@@ -15,7 +15,8 @@ Command addRegressCommand(CLI::App& app) {
        "data/macrodata.csv",
        [request](CLI::App& parser) { addRegressOptions(parser, *request); },
        [request] { return "Polynomial regression, degree " + std::to_string(request->degree); },
-       [request](const Series& series, MissingPolicy) { return computeRegression(series, *request); }});
+       [request](const Series& series, MissingPolicy) { return computeRegression(series, *request); },
+       false, {}});
 }
 
 }  // namespace quillane::cli

@@ -237,6 +237,46 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided_weigh
     const double *coefficientBlock, int32_t valueCount, const double *series,
     const double *weights, double *trend);
 
+/*
+ * One harmonic of the model of quillane_harmonic_components. The sinusoid that the model adds
+ * at sample k is offset + cosAmplitude cos(k frequency) + sinAmplitude sin(k frequency), which
+ * equals offset + amplitude cos(k frequency - phase).
+ */
+typedef struct quillane_harmonic_component {
+  double frequency;     /* omega, radians per sample, in [0, pi]; NaN when the fit failed */
+  double period;        /* 6.283185307179586 / frequency, in samples (infinity at frequency 0) */
+  double offset;        /* constant m fitted with the sinusoid */
+  double cosAmplitude;  /* a */
+  double sinAmplitude;  /* b */
+  double amplitude;     /* sqrt(a a + b b) */
+  double phase;         /* in [-pi, pi]: acos(a / amplitude), the sign of b; 0 when amplitude is 0 */
+  double varianceShare; /* R / V: the share of the residual's centred mean square V before this
+                           harmonic that the fitted sinusoid explains (R = a Q + b P, the fit's
+                           explained mean square; 0 at frequency 0; NaN for a constant residual) */
+  int32_t passes;        /* passes of the frequency iteration started at omega 0 */
+  int32_t restartPasses; /* passes of the iteration restarted at the periodogram peak; 0: none ran */
+  int32_t restarted;     /* 1 when the harmonic kept is the restarted one, else 0 */
+  int32_t reserved;      /* written as 0 */
+} quillane_harmonic_component;
+
+/*
+ * quillane_harmonic_components: the harmonic model of calculateQuillaneDll(valueCount,
+ * harmonics, tolerance, series, model), bit for bit, and what was found for each harmonic.
+ *   series: valueCount values, read. model: valueCount values, written; it must not overlap
+ *   series. components: harmonics records, written in the order the harmonics were fitted.
+ *   valueCount >= 2 when harmonics >= 1 (valueCount >= 0 when harmonics is 0); harmonics >= 0;
+ *   series and model not NULL when valueCount > 0, components not NULL when harmonics > 0.
+ *   Anything else, overlapping arrays included, gives QUILLANE_ERROR_ARGUMENT.
+ *   The per-harmonic values are formed after the model's, in double precision: period as
+ *   written, amplitude = sqrt(a a + b b), phase from acos of a / amplitude (held to [-1, 1]) and
+ *   negated when b < 0, varianceShare = R / V.
+ *   Working storage: one record of under 100 bytes per harmonic, then that of
+ *   calculateQuillaneDll.
+ */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_components(
+    int32_t valueCount, int32_t harmonics, double tolerance, const double *series, double *model,
+    quillane_harmonic_component *components);
+
 #ifdef __cplusplus
 }
 #endif

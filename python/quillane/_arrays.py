@@ -70,3 +70,11 @@ def windows_like(result, original, window):
     if not is_pandas_series(original):
         return result
     return _pandas.DataFrame(result, index=original.index[window - 1:])
+
+
+def components_table_type():
+    """pandas.DataFrame, for the table of harmonics; ImportError when pandas is missing."""
+    if _pandas is None:
+        raise ImportError("harmonic_model(..., components=True) returns a pandas DataFrame: "
+                          "install pandas")
+    return _pandas.DataFrame

@@ -18,7 +18,8 @@ the first non-finite value that the function would read.
 """
 
 from . import _quillane
-from ._arrays import as_integer, as_series, finite_only, like, windows_like
+from ._arrays import (as_integer, as_series, components_table_type, finite_only, like,
+                      windows_like)
 
 
 def hp_weight(period):
@@ -103,7 +104,7 @@ def hp_trend_windows(x, period, window, *, nan_policy="propagate"):
     return windows_like(trends, x, window)
 
 
-def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate"):
+def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate", components=False):
     """`x` modelled as its mean plus `harmonics` sinusoids, found one after another.
 
     Each harmonic's frequency is estimated by the Quinn-Fernandes iteration on what the model
@@ -111,13 +112,21 @@ def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate"):
     least squares and added to the model, which is evaluated at the indices 0 ... len(x) - 1.
     The iteration stops once a pass changes its coefficient by `tolerance` or less (a tolerance
     of 2 or more runs no pass: frequency 0), after at most 5001 passes per harmonic.
-    A failed fit (no dominant frequency, as for a constant series) makes every value NaN.
+    When the fit explains less than a quarter of what remains and the periodogram of the
+    remainder peaks clearly elsewhere, the iteration is run again from that peak (see the
+    library reference for the exact rule). A failed fit (no dominant frequency, as for a
+    constant series) makes every value NaN.
 
     x: at least 2 values when harmonics >= 1 (any length for 0). harmonics: integer,
     0 <= harmonics <= 2**31 - 1; 0 gives the mean everywhere. tolerance: a finite float, 0 or
     more (NaN would run no pass unnoticed, and no pass can meet a negative one); 2 or more
     issues quillane.QuillaneWarning.
     Returns a new array as long as x; for a pandas Series, a Series named '<name>_model'.
+    components=True returns (model, table) instead, the table a pandas DataFrame (pandas is
+    then required) with one row per harmonic in the order fitted, indexed 1, 2, ...: frequency
+    (radians per sample), period (samples), offset, cos_amplitude, sin_amplitude, amplitude,
+    phase (a cos(k w) + b sin(k w) = amplitude cos(k w - phase)), variance_share (the share of
+    the remaining variance the harmonic explains), passes, restart_passes and restarted.
 
     Example:
 
@@ -125,9 +134,16 @@ def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate"):
     [2.333333333333333, 2.333333333333333, 2.333333333333333]
     """
     series = as_series(x, "x")
-    model = _quillane.harmonic_model(series, as_integer(harmonics, "harmonics"),
-                                     float(tolerance), finite_only(nan_policy))
-    return like(model, x, "model")
+    count = as_integer(harmonics, "harmonics")
+    if not components:
+        model = _quillane.harmonic_model(series, count, float(tolerance), finite_only(nan_policy))
+        return like(model, x, "model")
+    table_type = components_table_type()
+    model, columns = _quillane.harmonic_components(series, count, float(tolerance),
+                                                   finite_only(nan_policy))
+    table = table_type(columns, index=range(1, len(columns["frequency"]) + 1))
+    table.index.name = "harmonic"
+    return like(model, x, "model"), table
 
 
 def sigma_bands(x, centre, factors, *, nan_policy="propagate"):

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "quillane.h"
+#include "quillane_toolkit.h"
 
 #include "arguments.h"
 #include "library_call.h"
@@ -76,8 +77,13 @@ py::array_t<double> hpTrendWindows(const Series& x, std::int64_t period, std::in
   return trends;
 }
 
-py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, double tolerance,
-                                  bool finiteOnly) {
+struct HarmonicSize {
+  std::int32_t harmonics;
+  std::int32_t valueCount;
+};
+
+HarmonicSize checkedHarmonic(const Series& x, std::int64_t harmonics, double tolerance,
+                             bool finiteOnly) {
   const std::int64_t length = lengthOf("x", x);
   enforce(contract::HarmonicRequest{length, harmonics, tolerance});
   const std::int32_t count = narrow(harmonics);
@@ -85,11 +91,63 @@ py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, doubl
   if (finiteOnly) {
     requireFinite("x", x, 0, n);
   }
+  return {count, n};
+}
+
+py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, double tolerance,
+                                  bool finiteOnly) {
+  const HarmonicSize size = checkedHarmonic(x, harmonics, tolerance, finiteOnly);
+  const std::int32_t count = size.harmonics, n = size.valueCount;
   py::array_t<double> model(n);
   const double* series = x.data();
   double* out = model.mutable_data();
   callLibrary([&] { calculateQuillaneDll(n, count, tolerance, series, out); });
   return model;
+}
+
+// The model of harmonic_model and, per harmonic, the toolkit's record as columns of new arrays:
+// (model, {column name: array}).
+py::tuple harmonicComponents(const Series& x, std::int64_t harmonics, double tolerance,
+                             bool finiteOnly) {
+  const HarmonicSize size = checkedHarmonic(x, harmonics, tolerance, finiteOnly);
+  const std::int32_t count = size.harmonics, n = size.valueCount;
+  py::array_t<double> model(n);
+  std::vector<quillane_harmonic_component> records(static_cast<std::size_t>(count));
+  const double* series = x.data();
+  double* out = model.mutable_data();
+  callLibrary([&] {
+    if (quillane_harmonic_components(n, count, tolerance, series, out, records.data()) !=
+        QUILLANE_OK) {
+      throw std::bad_alloc();  // the arguments were checked above: only the storage can fail
+    }
+  });
+  const auto rows = static_cast<py::ssize_t>(count);
+  auto column = [&](auto field) {
+    py::array_t<double> values(rows);
+    for (py::ssize_t h = 0; h < rows; ++h) values.mutable_at(h) = field(records[h]);
+    return values;
+  };
+  auto counts = [&](auto field) {
+    py::array_t<std::int32_t> values(rows);
+    for (py::ssize_t h = 0; h < rows; ++h) values.mutable_at(h) = field(records[h]);
+    return values;
+  };
+  using Record = const quillane_harmonic_component&;
+  py::dict columns;
+  columns["frequency"] = column([](Record r) { return r.frequency; });
+  columns["period"] = column([](Record r) { return r.period; });
+  columns["offset"] = column([](Record r) { return r.offset; });
+  columns["cos_amplitude"] = column([](Record r) { return r.cosAmplitude; });
+  columns["sin_amplitude"] = column([](Record r) { return r.sinAmplitude; });
+  columns["amplitude"] = column([](Record r) { return r.amplitude; });
+  columns["phase"] = column([](Record r) { return r.phase; });
+  columns["variance_share"] = column([](Record r) { return r.varianceShare; });
+  columns["passes"] = counts([](Record r) { return r.passes; });
+  columns["restart_passes"] = counts([](Record r) { return r.restartPasses; });
+  py::array_t<bool> restarted(rows);
+  for (py::ssize_t h = 0; h < rows; ++h) restarted.mutable_at(h) = records[h].restarted != 0;
+  columns["restarted"] = restarted;
+  return py::make_tuple(model, columns);
 }
 
 // A pair of new arrays (upper, lower) for each factor, in the order of the factors.
@@ -163,6 +221,8 @@ PYBIND11_MODULE(_quillane, module) {
              arg("finite_only"));
   module.def("harmonic_model", &harmonicModel, arg("x"), arg("harmonics"), arg("tolerance"),
              arg("finite_only"));
+  module.def("harmonic_components", &harmonicComponents, arg("x"), arg("harmonics"),
+             arg("tolerance"), arg("finite_only"));
   module.def("sigma_bands", &sigmaBandPairs, arg("x"), arg("centre"), arg("factors"),
              arg("finite_only"));
   module.def("poly_fit", &polyFit, arg("x"), arg("degree"), arg("first"), arg("span"),
