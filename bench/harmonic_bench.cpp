@@ -34,11 +34,11 @@ std::vector<double> harmonicSeries(std::int32_t n) {
 
 std::int64_t totalPasses(const std::vector<double>& series, std::int32_t harmonics) {
   std::vector<double> model(series.size());
-  std::vector<std::int32_t> passes(static_cast<std::size_t>(harmonics));
+  std::vector<HarmonicTrace> traces(static_cast<std::size_t>(harmonics));
   buildHarmonicModel(static_cast<std::int32_t>(series.size()), harmonics, benchTolerance,
-                     series.data(), model.data(), passes.data());
+                     series.data(), model.data(), traces.data());
   std::int64_t total = 0;
-  for (std::int32_t p : passes) total += p;
+  for (const HarmonicTrace& trace : traces) total += trace.check.passes + trace.check.restartPasses;
   return total;
 }
 
@@ -78,6 +78,51 @@ void harmonicSizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_calculateQuillaneDll)->Apply(harmonicSizes);
 BENCHMARK(BM_calculateQuillaneTranscription)->Apply(harmonicSizes);
+
+// The cost of the frequency cross-check: one harmonic built with the check on and off.
+// Case 0, "settled": the sinusoid 3 + 2 cos(0.3 k) + sin(0.3 k) at tolerance 1e-12, which the
+// iteration from omega 0 finds (the check adds one sum to the fit and nothing else). Case 1, "restarted":
+// 3 cos(2 pi k / 20) + 5 at tolerance 1e-6, whose iteration stops after one pass and which the
+// check restarts at the periodogram peak (the transform of the grid, the restarted iteration
+// and its fit). Compare On with Off of the same run.
+std::vector<double> crossCheckSeries(std::int32_t n, std::int64_t kind) {
+  std::vector<double> values(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    values[static_cast<std::size_t>(i)] =
+        kind == 0 ? (3.0 + 2.0 * std::cos(0.3 * i)) + std::sin(0.3 * i)
+                  : 3.0 * std::cos(2.0 * 3.141592653589793 * i / 20.0) + 5.0;
+  }
+  return values;
+}
+
+template <bool Checked>
+void crossCheckCost(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const std::vector<double> series = crossCheckSeries(n, state.range(1));
+  std::vector<double> model(series.size());
+  std::vector<HarmonicTrace> trace(1);
+  const double tolerance = state.range(1) == 0 ? 1e-12 : benchTolerance;
+  CrossCheckRule rule;
+  rule.enabled = Checked;
+  for (auto _ : state) {
+    buildHarmonicModel(n, 1, tolerance, series.data(), model.data(), trace.data(), rule);
+    benchmark::ClobberMemory();
+  }
+  state.counters["passes"] = trace[0].check.passes;
+  state.counters["restart_passes"] = trace[0].check.restartPasses;
+}
+
+void BM_CrossCheckOff(benchmark::State& state) { crossCheckCost<false>(state); }
+void BM_CrossCheckOn(benchmark::State& state) { crossCheckCost<true>(state); }
+
+void crossCheckSizes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t kind : {0, 1}) {
+    for (std::int64_t n = 4096; n <= 65536; n *= 4) b->Args({n, kind});
+  }
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_CrossCheckOff)->Apply(crossCheckSizes);
+BENCHMARK(BM_CrossCheckOn)->Apply(crossCheckSizes);
 
 // The frequency iteration of the first harmonic alone (the model at the series mean), per pass.
 void BM_FrequencyIteration(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "conditioning.h"
+#include "harmonic_report.h"
 #include "library_calls.h"
 
 namespace quillane::cli {
@@ -38,19 +39,18 @@ Computed computeTrend(const Series& series, const TrendRequest& request) {
           count - window + 1};
 }
 
-Computed computeHarmonic(const Series& series, const HarmonicRequest& request) {
+Computed computeHarmonic(const Series& series, const HarmonicRequest& request,
+                         std::vector<quillane_harmonic_component>* components) {
   checkHarmonic(request, series.values.size());
   warn(harmonicWarnings(request, series.values.size()));
   warn(nonFiniteWarnings(series, 0, series.values.size(), "every model value is NaN"));
   const int count = static_cast<int>(series.values.size());
-  Computed model{{"harmonic", harmonicModelOf(series.values, request.harmonics, request.tolerance)},
-                 0, count};
-  if (anyNonFinite(model.line.values, 0, count) &&
-      nonFiniteWarnings(series, 0, series.values.size(), "").empty()) {
-    warn({"the harmonic model is not finite: no dominant frequency was found (a constant "
-          "series, or an iteration that did not settle within 5001 passes)"});
+  HarmonicFit fit = harmonicFitOf(series.values, request.harmonics, request.tolerance);
+  if (nonFiniteWarnings(series, 0, series.values.size(), "").empty()) {
+    warn(componentWarnings(fit.components, series.values.size()));
   }
-  return model;
+  if (components != nullptr) *components = fit.components;
+  return {{"harmonic", std::move(fit.model)}, 0, count};
 }
 
 Computed computeRegression(const Series& series, RegressRequest request) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <quillane_toolkit.h>
+
 #include "analysis.h"
 #include "requests.h"
 
@@ -20,7 +22,9 @@ struct Computed {
 };
 
 Computed computeTrend(const Series& series, const TrendRequest& request);
-Computed computeHarmonic(const Series& series, const HarmonicRequest& request);
+// When `components` is given it receives what was found for each harmonic.
+Computed computeHarmonic(const Series& series, const HarmonicRequest& request,
+                         std::vector<quillane_harmonic_component>* components = nullptr);
 Computed computeRegression(const Series& series, RegressRequest request);
 
 // The band pairs around `centre` over its defined rows.

@@ -1,9 +1,11 @@
 #include "library_calls.h"
 
 #include <limits>
+#include <new>
 #include <string>
 
 #include <quillane.h>
+#include <quillane_toolkit.h>
 
 namespace quillane::cli {
 
@@ -39,11 +41,15 @@ std::vector<double> rollingTrendOf(const std::vector<double>& series, int period
   return rolling;
 }
 
-std::vector<double> harmonicModelOf(const std::vector<double>& series, int harmonics,
-                                    double tolerance) {
-  std::vector<double> model(series.size());
-  calculateQuillaneDll(countOf(series), harmonics, tolerance, series.data(), model.data());
-  return model;
+HarmonicFit harmonicFitOf(const std::vector<double>& series, int harmonics, double tolerance) {
+  HarmonicFit fit{std::vector<double>(series.size()),
+                  std::vector<quillane_harmonic_component>(static_cast<std::size_t>(harmonics))};
+  const int status = quillane_harmonic_components(countOf(series), harmonics, tolerance,
+                                                  series.data(), fit.model.data(),
+                                                  fit.components.data());
+  // The request has passed checkHarmonic, so only the storage can fail.
+  if (status != QUILLANE_OK) throw std::bad_alloc();
+  return fit;
 }
 
 std::vector<double> regressionOf(const std::vector<double>& series, int degree, int first, int span) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include <quillane_toolkit.h>
+
 #include "analysis.h"
 
 namespace quillane::cli {
@@ -22,9 +24,13 @@ std::vector<double> trendOf(const std::vector<double>& series, int period);
 // first window - 1 entries are NaN.
 std::vector<double> rollingTrendOf(const std::vector<double>& series, int period, int window);
 
-// calculateQuillaneDll over the whole series.
-std::vector<double> harmonicModelOf(const std::vector<double>& series, int harmonics,
-                                    double tolerance);
+// The model of calculateQuillaneDll over the whole series, with what was found for each
+// harmonic (the toolkit's quillane_harmonic_components).
+struct HarmonicFit {
+  std::vector<double> model;
+  std::vector<quillane_harmonic_component> components;
+};
+HarmonicFit harmonicFitOf(const std::vector<double>& series, int harmonics, double tolerance);
 
 // iRegrV1 over indices first .. first + span; NaN elsewhere, and everywhere when the normal
 // equations are singular (the library then writes nothing).

@@ -109,11 +109,25 @@ QUILLANE_API void QUILLANE_CALL HPFDLLnoLambda(int32_t ignored, int32_t valueCou
  *   (2.0 or more, or NaN, runs no pass: frequency 0); at most 5001 passes per harmonic.
  *   harmonics <= 0 writes the mean everywhere. A failed fit (no dominant frequency, as for a
  *   constant series) makes every model value NaN.
+ *   Cross-check of each harmonic's frequency (w = 1/N; e = series - model before the harmonic;
+ *   ebar = w sum e, V = w sum e^2 - ebar ebar; Q, P = the fit's centred cosine and sine moments
+ *   w sum c e - ebar cbar, w sum s e - ebar sbar; R = a Q + b P, 0 at omega 0): when at least one
+ *   pass ran and omega is NaN or !(R >= 0.25 V), d[j] = e[j] - ebar (j < N) is zero-padded to
+ *   K = the smallest power of two >= 2N and the periodogram peak taken: the bin k in 1 .. K/2
+ *   with the largest 4 |sum_j d[j] exp(-2 pi i j k / K)|^2 (lowest k on an exact tie; never a
+ *   bin of power 0 or NaN), formed by the library's radix-2 transform in plain double arithmetic
+ *   with twiddles from a fixed half-angle recurrence (docs/reference.md gives the order), so the
+ *   bin is the same on every platform. If k > 0 and (power w) w > 6 I, I = Q Q + P P (0 when
+ *   omega is NaN), the iteration runs again from alpha = 2 cos(k (6.283185307179586 / K)) with
+ *   at least one pass, and its harmonic replaces the first when omega was NaN or its R is
+ *   larger. Long clean records and noisy ones whose iteration from omega 0 stops short thus get
+ *   their dominant cycle; a harmonic that explains a quarter or more of V is never touched.
  *   valueCount >= 2 whenever harmonics >= 1. Out of contract: valueCount 1 with harmonics >= 1
  *   (one sample cannot carry a harmonic) writes NaN to model[0], whatever the tolerance, and
  *   touches nothing beyond element 0 of either array; valueCount 0 writes nothing; negative
  *   fails out of memory.
- *   Working storage: one array of valueCount doubles and four single doubles.
+ *   Working storage: one array of K doubles (K as above) when harmonics >= 1 and
+ *   valueCount >= 2, else of valueCount doubles; then four single doubles.
  */
 QUILLANE_API void QUILLANE_CALL calculateQuillaneDll(int32_t valueCount, int32_t harmonics,
                                                      double tolerance, const double *series,

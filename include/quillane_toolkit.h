@@ -17,8 +17,9 @@
  * - A coefficient block is the seven-double block of prepareHPFDLL (slot 0 lambda, 1: 1 + lambda,
  *   2: -2 lambda, 3: reserved and never read, 4: -4 lambda, 5: 1 + 5 lambda, 6: 1 + 6 lambda),
  *   QUILLANE_HP_BLOCK_SIZE doubles (56 bytes). The trend functions use its six values as they
- *   stand, as HPFDLLnoLambda does, and only read it, so one block may be shared by any number of
- *   concurrent calls.
+ *   stand, as HPFDLLnoLambda does (the weighted trends form their diagonals from slots 0 and 4
+ *   instead of reading slots 1, 5 and 6), and only read it, so one block may be shared by any
+ *   number of concurrent calls.
  * - Floating point as in quillane.h: no environment is set or restored, exceptions are expected
  *   masked, and infinities and NaN in the data pass into the results by the IEEE rules.
  * - No state: calls may run at the same time on any threads, provided no array that one call
@@ -236,6 +237,46 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided_weighted(
     const double *coefficientBlock, int32_t valueCount, const double *series,
     const double *weights, double *trend);
+
+/*
+ * One harmonic of the model of quillane_harmonic_components. The sinusoid that the model adds
+ * at sample k is offset + cosAmplitude cos(k frequency) + sinAmplitude sin(k frequency), which
+ * equals offset + amplitude cos(k frequency - phase).
+ */
+typedef struct quillane_harmonic_component {
+  double frequency;     /* omega, radians per sample, in [0, pi]; NaN when the fit failed */
+  double period;        /* 6.283185307179586 / frequency, in samples (infinity at frequency 0) */
+  double offset;        /* constant m fitted with the sinusoid */
+  double cosAmplitude;  /* a */
+  double sinAmplitude;  /* b */
+  double amplitude;     /* sqrt(a a + b b) */
+  double phase;         /* in [-pi, pi]: acos(a / amplitude), the sign of b; 0 when amplitude is 0 */
+  double varianceShare; /* R / V: the share of the residual's centred mean square V before this
+                           harmonic that the fitted sinusoid explains (R = a Q + b P, the fit's
+                           explained mean square; 0 at frequency 0; NaN for a constant residual) */
+  int32_t passes;        /* passes of the frequency iteration started at omega 0 */
+  int32_t restartPasses; /* passes of the iteration restarted at the periodogram peak; 0: none ran */
+  int32_t restarted;     /* 1 when the harmonic kept is the restarted one, else 0 */
+  int32_t reserved;      /* written as 0 */
+} quillane_harmonic_component;
+
+/*
+ * quillane_harmonic_components: the harmonic model of calculateQuillaneDll(valueCount,
+ * harmonics, tolerance, series, model), bit for bit, and what was found for each harmonic.
+ *   series: valueCount values, read. model: valueCount values, written; it must not overlap
+ *   series. components: harmonics records, written in the order the harmonics were fitted.
+ *   valueCount >= 2 when harmonics >= 1 (valueCount >= 0 when harmonics is 0); harmonics >= 0;
+ *   series and model not NULL when valueCount > 0, components not NULL when harmonics > 0.
+ *   Anything else, overlapping arrays included, gives QUILLANE_ERROR_ARGUMENT.
+ *   The per-harmonic values are formed after the model's, in double precision: period as
+ *   written, amplitude = sqrt(a a + b b), phase from acos of a / amplitude (held to [-1, 1]) and
+ *   negated when b < 0, varianceShare = R / V.
+ *   Working storage: one record of under 100 bytes per harmonic, then that of
+ *   calculateQuillaneDll.
+ */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_components(
+    int32_t valueCount, int32_t harmonics, double tolerance, const double *series, double *model,
+    quillane_harmonic_component *components);
 
 #ifdef __cplusplus
 }

@@ -5,13 +5,17 @@ worker filters the series of its chunks with quillane.hp_trend, and the trends c
 array, bit for bit what the same calls give in this process (the library's results do not
 depend on the process, the thread or the order of the calls).
 
-Run from the source tree after `cmake --workflow --preset test`:
+Install the package first (from the source tree; see docs/python.md):
 
-    PYTHONPATH=build/default/python /usr/bin/python3 python/examples/many_series_dask.py
+    /usr/bin/python3 -m pip install --no-build-isolation .
+    /usr/bin/python3 python/examples/many_series_dask.py
 
-Without --scheduler it starts a local cluster of worker processes. On a real cluster, pass the
-scheduler's address (--scheduler tcp://host:8786); every worker must then be able to import
-quillane, from an installation or a PYTHONPATH entry on its own machine.
+Without --scheduler it starts a local cluster of worker processes, which import quillane from
+wherever this process does (an installation, or PYTHONPATH=build/default/python for the build
+tree). On a real cluster, pass the scheduler's address (--scheduler tcp://host:8786) and install
+the same wheel on every worker's machine: build it once with
+`python3 -m build --no-isolation --wheel` and `pip install dist/quillane-*.whl` there (the wheel
+carries the library, so nothing else is needed).
 """
 
 import argparse

@@ -1,24 +1,33 @@
-"""The public functions of the quillane package.
+"""The quillane package's functions beside the trend filter: the smoothing weight, the harmonic
+model, deviation bands and polynomial regression.
 
 Every function takes its series as any one-dimensional array-like of real numbers; a C-contiguous
-float64 numpy array is used as it is, anything else is converted to one. Results are new float64
-arrays; when the series is a pandas Series, they are Series on its index, named like statsmodels
-names its results. Out-of-contract arguments raise ValueError (TypeError for a non-integer count)
-before the library is called; the library's failure to obtain working storage raises MemoryError.
+float64 numpy array is used as it is, anything else is converted to one (masked entries and
+pd.NA are missing values, see nan_policy). Results are new float64 arrays; when the series is a
+pandas Series, they are Series on its index, named like statsmodels names its results.
+Out-of-contract arguments raise ValueError (TypeError for a non-integer count) before the
+library is called; the library's failure to obtain working storage raises MemoryError.
 A request that the library answers with fewer than 8 significant digits (a long cut-off period,
 a high degree far from index 0) issues quillane.ConditioningWarning before the call; a filter
-that makes it an error stops the call.
-The library runs with the interpreter lock released, so calls from several threads run in
+that makes it an error stops the call. The
+library runs with the interpreter lock released, so calls from several threads run in
 parallel. Results are defined to the last bit: the same arguments give the same bits on every
 call, in every thread and every process.
 
-nan_policy: 'propagate' (the default) passes NaN and infinities into the computation under IEEE
-rules, as the library does, so they spread into the results; 'raise' raises ValueError naming
-the first non-finite value that the function would read.
+nan_policy: 'propagate' (the default), 'raise' or 'omit', as quillane._missing describes.
 """
 
+import numpy as np
+
 from . import _quillane
-from ._arrays import as_integer, as_series, finite_only, like, windows_like
+from ._arrays import as_integer, is_pandas_series, pandas_frame_type, read_series
+from ._missing import apply_policy, check_policy
+
+# Passes the frequency iteration may run for one harmonic.
+_MOST_PASSES = 5001
+# Harmonic models whose worst case (every harmonic running every pass over every value) passes
+# this many values run for hours with Ctrl-C unable to stop them, and are refused.
+HARMONIC_VALUES_LIMIT = 2**42
 
 
 def hp_weight(period):
@@ -35,75 +44,22 @@ def hp_weight(period):
     >>> hp_weight(6)
     1.0000000000000004
     """
-    return _quillane.hp_weight(as_integer(period, "period"))
+    return float(_quillane.hp_block(as_integer(period, "period"), None)[0])
 
 
-def hp_trend(x, period, *, nan_policy="propagate"):
-    """The Hodrick-Prescott trend of `x` for a cut-off period.
-
-    The trend minimises sum (x - trend)**2 + lambda * sum (second difference of trend)**2 with
-    lambda = hp_weight(period), solved exactly (a banded factorisation in linear time).
-
-    x: at least 2 values. period: integer, 2 <= period <= 2**31 - 1.
-    Returns a new array as long as x; for a pandas Series, a Series named '<name>_trend'.
-
-    Example:
-
-    >>> hp_trend([1, 2, 4, 3, 5], period=6).round(3).tolist()
-    [1.083, 2.167, 3.167, 3.833, 4.75]
-    """
-    series = as_series(x, "x")
-    trend = _quillane.hp_trend(series, as_integer(period, "period"), finite_only(nan_policy))
-    return like(trend, x, "trend")
+def _harmonic_cost(n, harmonics):
+    if n >= 2 and harmonics > n // 2:
+        raise ValueError(f"harmonics {harmonics}: a series of {n} values carries at most "
+                         f"{n // 2} sinusoids")
+    if harmonics * n * _MOST_PASSES > HARMONIC_VALUES_LIMIT:
+        raise ValueError(
+            f"harmonics {harmonics} over {n} values may take up to "
+            f"{harmonics * n * _MOST_PASSES:.3g} value passes, more than the "
+            f"{HARMONIC_VALUES_LIMIT:.3g} a call may take (hours of computation that cannot be "
+            "interrupted); ask for fewer harmonics or a shorter series")
 
 
-def hp_filter(x, period, *, nan_policy="propagate"):
-    """The Hodrick-Prescott decomposition of `x`: (cycle, trend), as statsmodels' hpfilter.
-
-    trend is hp_trend(x, period) and cycle = x - trend, so the result equals
-    statsmodels.tsa.filters.hp_filter.hpfilter(x, lamb=hp_weight(period)) up to that solver's
-    rounding.
-
-    x: at least 2 values. period: integer, 2 <= period <= 2**31 - 1.
-    Returns two new arrays as long as x; for a pandas Series, Series named '<name>_cycle' and
-    '<name>_trend'.
-
-    Example:
-
-    >>> cycle, trend = hp_filter([1, 2, 4, 3, 5], period=6); cycle.round(3).tolist()
-    [-0.083, -0.167, 0.833, -0.833, 0.25]
-    """
-    series = as_series(x, "x")
-    trend = _quillane.hp_trend(series, as_integer(period, "period"), finite_only(nan_policy))
-    cycle = series - trend
-    return like(cycle, x, "cycle"), like(trend, x, "trend")
-
-
-def hp_trend_windows(x, period, window, *, nan_policy="propagate"):
-    """The Hodrick-Prescott trends of every window of `window` consecutive values of `x`.
-
-    The weight is computed once, and every window is filtered with that one prepared block:
-    row i is the trend of x[i : i + window], bit for bit hp_trend(x[i : i + window], period).
-
-    x: at least 2 values. period: integer, 2 <= period <= 2**31 - 1.
-    window: integer, 2 <= window <= len(x).
-    Returns a new C-ordered array of shape (len(x) - window + 1, window). For a pandas Series,
-    a DataFrame with the same rows, each labelled (as pandas labels rolling results) by the
-    index of its window's last value, and columns 0 ... window - 1, the position in the window.
-
-    Example:
-
-    >>> hp_trend_windows([1, 2, 4, 3, 5, 4], period=6, window=5).shape
-    (2, 5)
-    """
-    series = as_series(x, "x")
-    window = as_integer(window, "window")
-    trends = _quillane.hp_trend_windows(series, as_integer(period, "period"), window,
-                                        finite_only(nan_policy))
-    return windows_like(trends, x, window)
-
-
-def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate"):
+def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate", components=False):
     """`x` modelled as its mean plus `harmonics` sinusoids, found one after another.
 
     Each harmonic's frequency is estimated by the Quinn-Fernandes iteration on what the model
@@ -111,23 +67,81 @@ def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate"):
     least squares and added to the model, which is evaluated at the indices 0 ... len(x) - 1.
     The iteration stops once a pass changes its coefficient by `tolerance` or less (a tolerance
     of 2 or more runs no pass: frequency 0), after at most 5001 passes per harmonic.
-    A failed fit (no dominant frequency, as for a constant series) makes every value NaN.
+    When the fit explains less than a quarter of what remains and the periodogram of the
+    remainder peaks clearly elsewhere, the iteration is run again from that peak (see the
+    library reference for the exact rule). A failed fit (no dominant frequency, as for a
+    constant series) makes every value NaN.
 
     x: at least 2 values when harmonics >= 1 (any length for 0). harmonics: integer,
-    0 <= harmonics <= 2**31 - 1; 0 gives the mean everywhere. tolerance: a finite float, 0 or
-    more (NaN would run no pass unnoticed, and no pass can meet a negative one); 2 or more
-    issues quillane.QuillaneWarning.
+    0 <= harmonics <= len(x) // 2 (the sinusoids a series can carry); 0 gives the mean
+    everywhere. tolerance: a finite float, 0 or more (NaN would run no pass unnoticed, and no
+    pass can meet a negative one); 2 or more issues quillane.QuillaneWarning.
+    Cost: up to 5001 passes over x per harmonic; calls whose worst case passes 2**42 values are
+    refused. nan_policy 'omit' is not available (the model needs evenly spaced samples).
     Returns a new array as long as x; for a pandas Series, a Series named '<name>_model'.
+    components=True returns (model, table) instead, the table a pandas DataFrame (pandas is
+    then required) with one row per harmonic in the order fitted, indexed 1, 2, ...: frequency
+    (radians per sample), period (samples), offset, cos_amplitude, sin_amplitude, amplitude,
+    phase (a cos(k w) + b sin(k w) = amplitude cos(k w - phase)), variance_share (the share of
+    the remaining variance the harmonic explains), passes, restart_passes and restarted.
 
     Example:
 
     >>> harmonic_model([1, 2, 4], harmonics=0).tolist()
     [2.333333333333333, 2.333333333333333, 2.333333333333333]
     """
-    series = as_series(x, "x")
-    model = _quillane.harmonic_model(series, as_integer(harmonics, "harmonics"),
-                                     float(tolerance), finite_only(nan_policy))
-    return like(model, x, "model")
+    check_policy(nan_policy, "harmonic_model",
+                 cannot_omit="the harmonic model needs every sample of its evenly spaced index")
+    data = read_series(x, "x")
+    count = as_integer(harmonics, "harmonics")
+    tolerance = float(tolerance)
+    _harmonic_cost(len(data.values), count)
+    apply_policy(data, nan_policy)
+    if not components:
+        return data.like(_quillane.harmonic_model(data.values, count, tolerance), "model")
+    table_type = pandas_frame_type("harmonic_model(..., components=True)")
+    model, columns = _quillane.harmonic_components(data.values, count, tolerance)
+    table = table_type(columns, index=range(1, len(columns["frequency"]) + 1))
+    table.index.name = "harmonic"
+    return data.like(model, "model"), table
+
+
+def _aligned_centre(x, centre):
+    """`centre` read on the index of `x` when both are Series; their labels must agree."""
+    if not (is_pandas_series(x) and is_pandas_series(centre)):
+        return centre
+    if centre.index.equals(x.index):
+        return centre
+    if (x.index.is_unique and centre.index.is_unique and len(x.index) == len(centre.index)
+            and x.index.isin(centre.index).all()):
+        return centre.reindex(x.index)
+    only_x = x.index.difference(centre.index)
+    only_centre = centre.index.difference(x.index)
+    raise ValueError(
+        "centre's index does not match the index of x: "
+        + ", ".join(part for part in (
+            f"{len(only_x)} labels of x are not in centre (first {only_x[0]!r})" if len(only_x)
+            else "",
+            f"{len(only_centre)} labels of centre are not in x (first {only_centre[0]!r})"
+            if len(only_centre) else "",
+            "an index repeats labels" if not (len(only_x) or len(only_centre)) else "")
+            if part))
+
+
+def _omitted_bands(series, line, factors, absent):
+    """Bands whose sigma is taken over the pairs in which both values are present and finite.
+
+    The library gives the offsets factor * sigma directly when it is fed the deviations of
+    those pairs and a centre of zeros (d - 0 is d, and 0 + offset is the offset), so each band
+    is centre + offset rounded once, as the library forms it."""
+    kept = ~absent
+    if not kept.any():
+        raise ValueError("sigma_bands has no pair of x and centre that are both present and "
+                         "finite to take sigma over")
+    deviations = np.ascontiguousarray(series[kept] - line[kept])
+    zeros = np.zeros_like(deviations)
+    pairs = _quillane.sigma_bands(deviations, zeros, factors)
+    return [(line + upper[0], line - upper[0]) for upper, _ in pairs]
 
 
 def sigma_bands(x, centre, factors, *, nan_policy="propagate"):
@@ -136,8 +150,11 @@ def sigma_bands(x, centre, factors, *, nan_policy="propagate"):
     sigma = sqrt(sum (x - centre)**2 / (len(x) + 1)) (the divisor is len(x) + 1), and for each
     factor f the pair (centre + f * sigma, centre - f * sigma).
 
-    x, centre: the same length (0 gives empty bands); centre is any line, such as a trend.
-    factors: a sequence of 2 or 3 numbers, each finite and greater than 0.
+    x, centre: the same length (0 gives empty bands); centre is any line, such as a trend. When
+    both are pandas Series, centre is read on the index of x (in its order); labels that do not
+    match are an error. factors: a sequence of 2 or 3 numbers, each finite and greater than 0.
+    nan_policy 'omit': sigma over the m pairs where x and centre are both finite (the divisor
+    is m + 1), bands around every centre value.
     Returns a list with one (upper, lower) pair of new arrays per factor, in the order of the
     factors; for a pandas Series x, Series on its index named '<name>_upper1', '<name>_lower1',
     '<name>_upper2', ... .
@@ -147,14 +164,29 @@ def sigma_bands(x, centre, factors, *, nan_policy="propagate"):
     >>> sigma_bands([12, 11.5, 11, 11.5], [10, 10.5, 11, 11.5], (1, 2))[0][0].tolist()
     [11.0, 11.5, 12.0, 12.5]
     """
-    series = as_series(x, "x")
-    line = as_series(centre, "centre")
+    check_policy(nan_policy, "sigma_bands")
+    data = read_series(x, "x")
+    line = read_series(_aligned_centre(x, centre), "centre")
     try:
         factor_values = [float(f) for f in factors]
     except TypeError:
         raise TypeError("factors must be a sequence of 2 or 3 numbers") from None
-    pairs = _quillane.sigma_bands(series, line, factor_values, finite_only(nan_policy))
-    return [(like(upper, x, f"upper{k}"), like(lower, x, f"lower{k}"))
+    if len(line.values) != len(data.values):
+        raise ValueError(f"centre must have the same length as x ({len(data.values)}), "
+                         f"got {len(line.values)}")
+    absent = None
+    if nan_policy == "omit":
+        absent = ~(np.isfinite(data.values) & np.isfinite(line.values))
+        if not absent.any():
+            absent = None
+    else:
+        apply_policy(data, nan_policy)
+        apply_policy(line, nan_policy)
+    if absent is None:
+        pairs = _quillane.sigma_bands(data.values, line.values, factor_values)
+    else:
+        pairs = _omitted_bands(data.values, line.values, factor_values, absent)
+    return [(data.like(upper, f"upper{k}"), data.like(lower, f"lower{k}"))
             for k, (upper, lower) in enumerate(pairs, start=1)]
 
 
@@ -167,7 +199,8 @@ def poly_fit(x, degree, first=0, span=None, *, nan_policy="propagate"):
 
     x: at least 1 value. degree: integer, 0 <= degree <= 8. first: integer,
     0 <= first < len(x). span: the segment covers span + 1 values, first + span < len(x);
-    None reaches the end of x. The segment needs at least degree + 1 values.
+    None reaches the end of x. The segment needs at least degree + 1 values. nan_policy 'omit'
+    is not available (the fit's sums run over every index of the segment).
     Returns a new array as long as x holding the fitted values over the segment and NaN
     elsewhere; for a pandas Series, a Series named '<name>_fit'.
 
@@ -176,8 +209,13 @@ def poly_fit(x, degree, first=0, span=None, *, nan_policy="propagate"):
     >>> poly_fit([1, 4, 2], degree=2).round(12).tolist()
     [1.0, 4.0, 2.0]
     """
-    series = as_series(x, "x")
+    check_policy(nan_policy, "poly_fit",
+                 cannot_omit="the fit's sums run over every index of the segment")
+    data = read_series(x, "x")
+    start = as_integer(first, "first")
     span = None if span is None else as_integer(span, "span")
-    fitted = _quillane.poly_fit(series, as_integer(degree, "degree"), as_integer(first, "first"),
-                                span, finite_only(nan_policy))
-    return like(fitted, x, "fit")
+    fitted = _quillane.poly_fit(data.values, as_integer(degree, "degree"), start, span)
+    if nan_policy == "raise":
+        end = len(data.values) if span is None else start + span + 1
+        apply_policy(data, nan_policy, start, end)
+    return data.like(fitted, "fit")

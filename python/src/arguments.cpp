@@ -97,6 +97,8 @@ std::int64_t lengthOf(const char* name, const Series& series) {
 
 void enforcePeriod(std::int64_t period) { raiseIf(contract::refusalOfPeriod(period)); }
 
+void enforceWeight(double lambda) { raiseIf(contract::refusalOfWeight(lambda)); }
+
 void enforce(const contract::TrendRequest& request) {
   raiseIf(contract::refusalOf(request));
   issue(contract::warningsOf(request), "period=" + std::to_string(request.period));
@@ -114,15 +116,24 @@ void enforce(const contract::RegressionRequest& request) {
   issue(contract::warningsOf(request), "degree=" + std::to_string(request.degree));
 }
 
-void requireFinite(const char* name, const Series& series, std::int32_t begin, std::int32_t end) {
-  const double* values = series.data();
-  for (std::int32_t i = begin; i < end; ++i) {
-    if (!std::isfinite(values[i])) {
-      const std::string shownValue = std::isnan(values[i]) ? "nan" : values[i] > 0 ? "inf" : "-inf";
-      throw py::value_error(std::string(name) + "[" + std::to_string(i) + "] is not finite (" +
-                            shownValue + "); nan_policy='raise' accepts finite values only");
-    }
+void enforceSeries(std::int64_t length, std::optional<std::int64_t> window) {
+  // Period 2 always passes: what remains is the refusal about the series and the window.
+  raiseIf(contract::refusalOf(contract::TrendRequest{length, 2, window, std::nullopt}));
+}
+
+std::vector<std::string> trendWarningTexts(std::optional<std::int64_t> period,
+                                           std::optional<double> lambda) {
+  const contract::Warnings warnings =
+      period ? contract::warningsOf(contract::TrendRequest{2, *period, std::nullopt, std::nullopt})
+             : contract::warningsOfWeight(lambda.value_or(0.0));
+  const std::string echo =
+      period ? "period=" + std::to_string(*period) : "lamb=" + shown(lambda.value_or(0.0));
+  std::vector<std::string> texts;
+  for (const contract::Warning& warning : warnings) {
+    texts.push_back(echo + (warning.context.empty() ? "" : " " + warning.context) + ": " +
+                    warning.text);
   }
+  return texts;
 }
 
 }  // namespace quillane::python

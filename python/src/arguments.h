@@ -9,6 +9,9 @@
 #include <pybind11/numpy.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "contract/bands_contract.h"
 #include "contract/harmonic_contract.h"
@@ -27,13 +30,21 @@ std::int64_t lengthOf(const char* name, const Series& series);
 // Each raises ValueError for a refused request, and otherwise issues the request's warnings
 // (a filter that turns them into errors raises before the library is called).
 void enforcePeriod(std::int64_t period);
+void enforceWeight(double lambda);
 void enforce(const contract::TrendRequest& request);
 void enforce(const contract::HarmonicRequest& request);
 void enforce(const contract::BandsRequest& request);
 void enforce(const contract::RegressionRequest& request);
 
-// Raises, naming the first index in [begin, end) whose value is an infinity or NaN.
-void requireFinite(const char* name, const Series& series, std::int32_t begin, std::int32_t end);
+// The trend's rules for a series of `length` values (and windows of `window`), whichever way
+// the smoothing is given; the period or lambda is checked where the block is formed.
+void enforceSeries(std::int64_t length, std::optional<std::int64_t> window);
+
+// The trend's conditioning warnings for a period or a lambda, each worded
+// "period=<p>: <text>" or "lamb=<lambda>: <text>", for the Python layer to issue where its
+// caller can see them.
+std::vector<std::string> trendWarningTexts(std::optional<std::int64_t> period,
+                                           std::optional<double> lambda);
 
 }  // namespace quillane::python
 

@@ -1,7 +1,8 @@
-// The compiled half of the `quillane` package: one binding per routine, each taking
-// contiguous float64 arrays from the Python layer (quillane/_routines.py), checking every
-// argument, allocating fresh outputs, and calling the library through its public header with
-// the interpreter lock released. Pandas handling and the documentation live in Python.
+// The compiled half of the `quillane` package: one binding per routine, each taking float64
+// arrays from the Python layer (quillane/_routines.py, quillane/_trend.py), checking every
+// argument, allocating fresh outputs, and calling the library through its public headers with
+// the interpreter lock released. Pandas, missing values and the documentation live in Python;
+// the trend filter's bindings, over the toolkit, in trend_bindings.cpp.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -13,78 +14,25 @@
 #include <vector>
 
 #include "quillane.h"
+#include "quillane_toolkit.h"
 
 #include "arguments.h"
 #include "library_call.h"
+#include "trend_bindings.h"
 
 namespace py = pybind11;
 
 namespace quillane::python {
 namespace {
 
-constexpr std::int32_t coefficientSlots = 7;
-
 // A value the shared checks have bounded to the library's 32-bit arguments.
 std::int32_t narrow(std::int64_t value) { return static_cast<std::int32_t>(value); }
 
-double hpWeight(std::int64_t period) {
-  enforcePeriod(period);
-  const std::int32_t checked = narrow(period);
-  double block[coefficientSlots] = {};
-  callLibrary([&] { prepareHPFDLL(checked, block); });
-  return block[0];
-}
-
-py::array_t<double> hpTrend(const Series& x, std::int64_t period, bool finiteOnly) {
-  const std::int64_t length = lengthOf("x", x);
-  enforce(contract::TrendRequest{length, period, std::nullopt, std::nullopt});
-  const std::int32_t checked = narrow(period);
-  const std::int32_t n = narrow(length);
-  if (finiteOnly) {
-    requireFinite("x", x, 0, n);
-  }
-  py::array_t<double> trend(n);
-  const double* series = x.data();
-  double* out = trend.mutable_data();
-  callLibrary([&] { HPFDLL(checked, n, series, out); });
-  return trend;
-}
-
-// Row i is the trend of x[i : i + window], every row from the one block prepared here.
-py::array_t<double> hpTrendWindows(const Series& x, std::int64_t period, std::int64_t window,
-                                   bool finiteOnly) {
-  const std::int64_t length = lengthOf("x", x);
-  enforce(contract::TrendRequest{length, period, window, std::nullopt});
-  const std::int32_t checked = narrow(period);
-  const std::int32_t n = narrow(length);
-  const std::int32_t width = narrow(window);
-  if (finiteOnly) {
-    requireFinite("x", x, 0, n);
-  }
-  const std::int32_t windows = n - width + 1;
-  py::array_t<double> trends({static_cast<py::ssize_t>(windows), static_cast<py::ssize_t>(width)});
-  const double* series = x.data();
-  double* out = trends.mutable_data();
-  callLibrary([&] {
-    double block[coefficientSlots] = {};
-    prepareHPFDLL(checked, block);
-    for (std::int32_t first = 0; first < windows; ++first) {
-      HPFDLLnoLambda(0, width, first, block, series,
-                     out + static_cast<std::ptrdiff_t>(first) * width);
-    }
-  });
-  return trends;
-}
-
-py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, double tolerance,
-                                  bool finiteOnly) {
+py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, double tolerance) {
   const std::int64_t length = lengthOf("x", x);
   enforce(contract::HarmonicRequest{length, harmonics, tolerance});
   const std::int32_t count = narrow(harmonics);
   const std::int32_t n = narrow(length);
-  if (finiteOnly) {
-    requireFinite("x", x, 0, n);
-  }
   py::array_t<double> model(n);
   const double* series = x.data();
   double* out = model.mutable_data();
@@ -92,16 +40,57 @@ py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, doubl
   return model;
 }
 
+// The model of harmonic_model and, per harmonic, the toolkit's record as columns of new arrays:
+// (model, {column name: array}).
+py::tuple harmonicComponents(const Series& x, std::int64_t harmonics, double tolerance) {
+  const std::int64_t length = lengthOf("x", x);
+  enforce(contract::HarmonicRequest{length, harmonics, tolerance});
+  const std::int32_t count = narrow(harmonics);
+  const std::int32_t n = narrow(length);
+  py::array_t<double> model(n);
+  std::vector<quillane_harmonic_component> records(static_cast<std::size_t>(count));
+  const double* series = x.data();
+  double* out = model.mutable_data();
+  callLibrary([&] {
+    if (quillane_harmonic_components(n, count, tolerance, series, out, records.data()) !=
+        QUILLANE_OK) {
+      throw std::bad_alloc();  // the arguments were checked above: only the storage can fail
+    }
+  });
+  const auto rows = static_cast<py::ssize_t>(count);
+  auto column = [&](auto field) {
+    py::array_t<double> values(rows);
+    for (py::ssize_t h = 0; h < rows; ++h) values.mutable_at(h) = field(records[h]);
+    return values;
+  };
+  auto counts = [&](auto field) {
+    py::array_t<std::int32_t> values(rows);
+    for (py::ssize_t h = 0; h < rows; ++h) values.mutable_at(h) = field(records[h]);
+    return values;
+  };
+  using Record = const quillane_harmonic_component&;
+  py::dict columns;
+  columns["frequency"] = column([](Record r) { return r.frequency; });
+  columns["period"] = column([](Record r) { return r.period; });
+  columns["offset"] = column([](Record r) { return r.offset; });
+  columns["cos_amplitude"] = column([](Record r) { return r.cosAmplitude; });
+  columns["sin_amplitude"] = column([](Record r) { return r.sinAmplitude; });
+  columns["amplitude"] = column([](Record r) { return r.amplitude; });
+  columns["phase"] = column([](Record r) { return r.phase; });
+  columns["variance_share"] = column([](Record r) { return r.varianceShare; });
+  columns["passes"] = counts([](Record r) { return r.passes; });
+  columns["restart_passes"] = counts([](Record r) { return r.restartPasses; });
+  py::array_t<bool> restarted(rows);
+  for (py::ssize_t h = 0; h < rows; ++h) restarted.mutable_at(h) = records[h].restarted != 0;
+  columns["restarted"] = restarted;
+  return py::make_tuple(model, columns);
+}
+
 // A pair of new arrays (upper, lower) for each factor, in the order of the factors.
-py::list sigmaBandPairs(const Series& x, const Series& centre, const std::vector<double>& factors,
-                        bool finiteOnly) {
+py::list sigmaBandPairs(const Series& x, const Series& centre, const std::vector<double>& factors) {
   const std::int64_t length = lengthOf("x", x);
   enforce(contract::BandsRequest{length, lengthOf("centre", centre), factors});
   const std::int32_t n = narrow(length);
-  if (finiteOnly) {
-    requireFinite("x", x, 0, n);
-    requireFinite("centre", centre, 0, n);
-  }
   std::vector<py::array_t<double>> bands;
   for (std::size_t i = 0; i < 2 * factors.size(); ++i) {
     bands.emplace_back(n);
@@ -129,16 +118,13 @@ py::list sigmaBandPairs(const Series& x, const Series& centre, const std::vector
 
 // The fit over x[first .. first + span] in an array as long as x, NaN outside the segment.
 py::array_t<double> polyFit(const Series& x, std::int64_t degree, std::int64_t first,
-                            std::optional<std::int64_t> span, bool finiteOnly) {
+                            std::optional<std::int64_t> span) {
   const contract::RegressionRequest request{lengthOf("x", x), degree, first, span};
   enforce(request);
   const std::int32_t n = narrow(request.valueCount);
   const std::int32_t order = narrow(degree);
   const std::int32_t start = narrow(first);
   const std::int32_t width = narrow(contract::spanOf(request));
-  if (finiteOnly) {
-    requireFinite("x", x, start, start + width + 1);
-  }
   py::array_t<double> fitted(n);
   double* out = fitted.mutable_data();
   for (std::int32_t i = 0; i < n; ++i) {
@@ -157,14 +143,10 @@ PYBIND11_MODULE(_quillane, module) {
   using py::arg;
   module.doc() = "Bindings of the Quillane library; use the functions of the quillane package.";
   module.attr("library_version") = QUILLANE_VERSION_STRING;
-  module.def("hp_weight", &hpWeight, arg("period"));
-  module.def("hp_trend", &hpTrend, arg("x"), arg("period"), arg("finite_only"));
-  module.def("hp_trend_windows", &hpTrendWindows, arg("x"), arg("period"), arg("window"),
-             arg("finite_only"));
-  module.def("harmonic_model", &harmonicModel, arg("x"), arg("harmonics"), arg("tolerance"),
-             arg("finite_only"));
-  module.def("sigma_bands", &sigmaBandPairs, arg("x"), arg("centre"), arg("factors"),
-             arg("finite_only"));
-  module.def("poly_fit", &polyFit, arg("x"), arg("degree"), arg("first"), arg("span"),
-             arg("finite_only"));
+  defineTrendBindings(module);
+  module.def("harmonic_model", &harmonicModel, arg("x"), arg("harmonics"), arg("tolerance"));
+  module.def("harmonic_components", &harmonicComponents, arg("x"), arg("harmonics"),
+             arg("tolerance"));
+  module.def("sigma_bands", &sigmaBandPairs, arg("x"), arg("centre"), arg("factors"));
+  module.def("poly_fit", &polyFit, arg("x"), arg("degree"), arg("first"), arg("span"));
 }

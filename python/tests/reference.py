@@ -62,6 +62,50 @@ def hp_trend(x, period):
     return trend
 
 
+def block_from_lambda(weight):
+    """The coefficient block of smoothing weight `weight`, slot by slot as prepareHPFDLL forms
+    it from its own lambda (Python floats round every operation to double on its own)."""
+    block = np.zeros(7)
+    block[0] = weight
+    block[1] = weight + 1.0
+    block[2] = (0.0 - weight) - weight
+    block[4] = block[2] + block[2]
+    block[5] = 1.0 + (-block[4] + weight)
+    block[6] = weight + block[5]
+    return block
+
+
+def window_trend(x, block, first, window):
+    """The trend of x[first : first + window] from a prepared block (HPFDLLnoLambda)."""
+    x = _input(x)
+    trend = np.empty(window)
+    LIBRARY.HPFDLLnoLambda(0, window, first, _address(block), _address(x), _address(trend))
+    return trend
+
+
+def hp_trend_one_sided(x, period):
+    """Value i: the last value of the trend of x[0 .. i] (one prefix solve per index)."""
+    x = _input(x)
+    return np.array([x[0]] + [hp_trend(x[:i + 1], period)[-1] for i in range(1, len(x))])
+
+
+def hp_trend_rolling(x, period, window):
+    block = hp_block(period)
+    last = np.full(len(x), np.nan)
+    for first in range(len(x) - window + 1):
+        last[first + window - 1] = window_trend(x, block, first, window)[-1]
+    return last
+
+
+def weighted_trend(x, weights, weight):
+    """The minimiser of sum w (x - t)**2 + lambda sum (second difference of t)**2 by a dense
+    solve in numpy: a check to rounding, not to the bit."""
+    n = len(x)
+    second = np.diff(np.eye(n), 2, axis=0)
+    system = np.diag(weights) + weight * second.T @ second
+    return np.linalg.solve(system, np.where(weights > 0, x, 0.0) * weights)
+
+
 def hp_trend_windows(x, period, window):
     x = _input(x)
     block = hp_block(period)

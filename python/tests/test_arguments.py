@@ -8,7 +8,7 @@ import pytest
 
 import quillane
 import reference
-from quillane._arrays import as_series
+from quillane._arrays import read_series
 from support import assert_same_bits, gdp
 
 X = gdp()[:50]
@@ -25,16 +25,17 @@ ERRORS = [
     (lambda: quillane.hp_weight("6"), TypeError, "period must be an integer, got str"),
     (lambda: quillane.hp_trend(X[:1], 6), ValueError, "x must have at least 2 values, got 1"),
     (lambda: quillane.hp_trend([], 6), ValueError, "x must have at least 2 values, got 0"),
-    (lambda: quillane.hp_trend(X.reshape(5, 10), 6), ValueError,
+    (lambda: quillane.harmonic_model(X.reshape(5, 10), 1), ValueError,
      "x must be one-dimensional, got 2 dimensions"),
-    (lambda: quillane.hp_trend(3.0, 6), ValueError, "x must be one-dimensional, got 0 dim"),
+    (lambda: quillane.hp_trend(3.0, 6), ValueError,
+     "x must be one- or two-dimensional, got 0 dim"),
     (lambda: quillane.hp_trend(["a", "b"], 6), TypeError, "x must hold real numbers, got dtype"),
     (lambda: quillane.hp_trend(X + 1j, 6), TypeError, "x must hold real numbers, got dtype"),
     (lambda: quillane.hp_trend([1, object(), 3], 6), TypeError, "x must hold real numbers"),
     (lambda: quillane.hp_trend(X, 1), ValueError, "period must be at least 2"),
     (lambda: quillane.hp_filter(X[:1], 6), ValueError, "x must have at least 2 values"),
-    (lambda: quillane.hp_filter(X, 6, nan_policy="omit"), ValueError,
-     "nan_policy must be 'propagate' or 'raise', got 'omit'"),
+    (lambda: quillane.hp_filter(X, 6, nan_policy="ignore"), ValueError,
+     "nan_policy must be 'propagate', 'raise' or 'omit', got 'ignore'"),
     (lambda: quillane.hp_trend_windows(X, 6, 1), ValueError, "window must be at least 2, got 1"),
     (lambda: quillane.hp_trend_windows(X, 6, 51), ValueError, "window must be at most 50, got 51"),
     (lambda: quillane.hp_trend_windows(X, 0, 5), ValueError, "period must be at least 2"),
@@ -151,8 +152,8 @@ def test_nan_policy_raise_looks_only_at_the_values_read():
 
 
 def test_contiguous_float64_is_used_without_a_copy():
-    assert as_series(X, "x") is X
-    converted = as_series(X[::2], "x")
+    assert read_series(X, "x").values is X
+    converted = read_series(X[::2], "x").values
     assert converted.flags.c_contiguous and not np.shares_memory(converted, X)
 
 

@@ -50,6 +50,22 @@ def test_hp_trend_windows(name, window):
         assert_same_bits(trends[first], reference.hp_trend(x[first:first + window], 40))
 
 
+@pytest.mark.parametrize("name, window", [("gdp", 2), ("gdp", 40), ("gdp", 203), ("walk", 250),
+                                          ("four", 3), ("nan inside", 3), ("inf inside", 4)])
+def test_hp_trend_rolling(name, window):
+    x = SERIES[name]
+    last = quillane.hp_trend_rolling(x, 40, window)
+    assert_same_bits(last, reference.hp_trend_rolling(x, 40, window))
+
+
+@pytest.mark.parametrize("name", ["gdp", "two", "three", "four", "nan inside", "inf inside"])
+@pytest.mark.parametrize("period", [2, 6, 40])
+def test_hp_trend_one_sided(name, period):
+    x = SERIES[name]
+    assert_same_bits(quillane.hp_trend_one_sided(x, period),
+                     reference.hp_trend_one_sided(x, period))
+
+
 HARMONIC_CASES = [
     # (series, harmonics, tolerance)
     (seasonal(200, seed=2), 1, 1e-6),

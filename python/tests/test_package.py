@@ -8,12 +8,13 @@ from pathlib import Path
 
 import quillane
 import quillane._routines
+import quillane._trend
 
 
 def test_every_documented_example_gives_what_it_shows():
-    failed, attempted = doctest.testmod(quillane._routines)
-    assert failed == 0
-    assert attempted >= len(quillane.__all__)
+    results = [doctest.testmod(module) for module in (quillane._routines, quillane._trend)]
+    assert sum(r.failed for r in results) == 0
+    assert sum(r.attempted for r in results) >= len(quillane.__all__)
 
 
 def test_every_function_documents_its_contract_and_an_example():

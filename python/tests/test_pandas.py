@@ -60,3 +60,34 @@ def test_integer_and_plain_inputs():
     # a centre given as a Series is read as values; the results follow x
     bands = quillane.sigma_bands(GDP.to_numpy(), GDP, (1, 2))
     assert all(isinstance(band, np.ndarray) for pair in bands for band in pair)
+
+
+def test_a_centre_series_is_aligned_on_the_index_of_x():
+    trend = quillane.hp_trend(GDP, 40)
+    shuffled = trend.sample(frac=1.0, random_state=3)
+    expected = quillane.sigma_bands(GDP.to_numpy(), trend.to_numpy(), (1, 2))
+    for (upper, lower), (upper_expected, lower_expected) in zip(
+            quillane.sigma_bands(GDP, shuffled, (1, 2)), expected):
+        assert upper.index.equals(QUARTERS)
+        assert_same_bits(upper.to_numpy(), upper_expected)
+        assert_same_bits(lower.to_numpy(), lower_expected)
+
+
+@pytest.mark.parametrize("centre, message", [
+    (lambda t: t.shift(1, freq="Q"), "1 labels of x are not in centre .* 1 labels of centre"),
+    (lambda t: t.iloc[:-1], "1 labels of x are not in centre"),
+    (lambda t: t.reset_index(drop=True), "203 labels of x are not in centre"),
+])
+def test_a_centre_whose_labels_differ_is_an_error(centre, message):
+    trend = quillane.hp_trend(GDP, 40)
+    with pytest.raises(ValueError, match="centre's index does not match the index of x: "
+                                         + message):
+        quillane.sigma_bands(GDP, centre(trend), (1, 2))
+
+
+def test_rolling_trend_of_a_series_is_a_series_on_its_index():
+    rolling = quillane.hp_trend_rolling(GDP, 40, window=60)
+    assert rolling.name == "realgdp_rolling_trend" and rolling.index.equals(QUARTERS)
+    assert np.isnan(rolling.iloc[:59]).all() and np.isfinite(rolling.iloc[59:]).all()
+    one_sided = quillane.hp_trend_one_sided(GDP, lamb=1600)
+    assert one_sided.name == "realgdp_one_sided_trend" and one_sided.index.equals(QUARTERS)

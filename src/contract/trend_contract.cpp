@@ -28,6 +28,20 @@ Warning aboutPeriod(std::string text) {
   return {WarningKind::conditioning, Argument::period, {}, std::move(text)};
 }
 
+std::string beyondPrecision(double lambda) {
+  return "lambda " + twoDigits(lambda) +
+         " is 2^53 or more, so 1 + lambda rounds to lambda: the trend keeps no significant "
+         "digits (the result is meaningless, often NaN)";
+}
+
+// byWeight: the request gave lambda, so the message names the longest measured one too.
+std::string pastLongest(std::int64_t longest, double lambda, bool byWeight) {
+  return "past the longest measured period (" + std::to_string(longest) +
+         (byWeight ? ", lambda " + twoDigits(smoothingWeight(longest)) : "") +
+         ") the trend keeps no significant digits to rely on (lambda " + twoDigits(lambda) +
+         " grows with the fourth power of the period)";
+}
+
 }  // namespace
 
 std::optional<Refusal> refusalOfPeriod(std::int64_t period) {
@@ -51,16 +65,10 @@ std::optional<Refusal> refusalOf(const TrendRequest& request) {
 
 Warnings warningsOf(const TrendRequest& request) {
   const double lambda = smoothingWeight(request.period);
-  if (lambda >= weightBeyondPrecision) {
-    return {aboutPeriod("lambda " + twoDigits(lambda) +
-                        " is 2^53 or more, so 1 + lambda rounds to lambda: the trend keeps no "
-                        "significant digits (the result is meaningless, often NaN)")};
-  }
+  if (lambda >= weightBeyondPrecision) return {aboutPeriod(beyondPrecision(lambda))};
   const std::int64_t longest = longestMeasuredPeriod();
   if (request.period > longest) {
-    return {aboutPeriod("past the longest measured period (" + std::to_string(longest) +
-                        ") the trend keeps no significant digits to rely on (lambda " +
-                        twoDigits(lambda) + " grows with the fourth power of the period)")};
+    return {aboutPeriod(pastLongest(longest, lambda, false))};
   }
   const double digits = trendDigitsAtPeriod(request.period);
   if (digits >= digitsWorthWarning) return {};
@@ -68,6 +76,19 @@ Warnings warningsOf(const TrendRequest& request) {
                       " significant digits (" + whereMeasured(request.period) +
                       "; fewer for longer periods, as lambda grows with the fourth power of the "
                       "period)")};
+}
+
+Warnings warningsOfWeight(double lambda) {
+  if (lambda >= weightBeyondPrecision) return {aboutPeriod(beyondPrecision(lambda))};
+  const std::int64_t longest = longestMeasuredPeriod();
+  if (lambda > smoothingWeight(longest)) {
+    return {aboutPeriod(pastLongest(longest, lambda, true))};
+  }
+  const double digits = trendDigitsAtWeight(lambda);
+  if (digits >= digitsWorthWarning) return {};
+  return {aboutPeriod("the trend keeps only about " + digitsText(digits) +
+                      " significant digits (interpolated between the measurements by lambda; "
+                      "fewer for larger lambda)")};
 }
 
 }  // namespace quillane::contract

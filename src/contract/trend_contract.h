@@ -33,6 +33,11 @@ std::optional<Refusal> refusalOfWeight(double lambda);
 // the longest measured period, and once lambda reaches 2^53 (all about the period).
 Warnings warningsOf(const TrendRequest& request);
 
+// The same warnings for a smoothing weight given as lambda (finite, 0 or more): once lambda
+// reaches 2^53, past the weight of the longest measured period, and where the digits
+// interpolated in the logarithm of lambda fall below 8.
+Warnings warningsOfWeight(double lambda);
+
 }  // namespace quillane::contract
 
 #endif  // QUILLANE_CONTRACT_TREND_CONTRACT_H

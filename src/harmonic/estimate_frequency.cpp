@@ -4,7 +4,7 @@
 //   u[0] = e[0],  u[1] = alpha u[0] + e[1],  u[j] = (e[j] + alpha u[j-1]) - u[j-2],
 // and alpha is re-estimated by least squares from the filter's own output,
 //   alpha <- M / L,  M = sum u[k] (u[k-1] + u[k+1]),  L = sum u[k]^2,  k = 0 .. N-2 (u[-1] = 0),
-// pass after pass from alpha = 2 (omega = 0), while the last pass changed alpha by more than
+// pass after pass from alpha = 2 (omega = 0; the cross-check restarts it elsewhere), while the last pass changed alpha by more than
 // the tolerance (a strict test, false on NaN) and at most 5001 passes have run. The frequency
 // is then omega = acos(alpha / 2); |alpha| > 2 or a NaN alpha gives a NaN frequency, which the
 // fit and the model carry on as NaN.
@@ -18,7 +18,7 @@
 
 namespace quillane {
 
-FrequencyIteration iterateFrequency(const HarmonicWork& work) {
+FrequencyIteration iterateFrequency(const HarmonicWork& work, IterationStart start) {
   const std::int32_t n = work.valueCount;
   const double* series = work.series;
   const double* model = work.model;
@@ -29,10 +29,11 @@ FrequencyIteration iterateFrequency(const HarmonicWork& work) {
   const double firstSquare = e0 * e0;
   const double e1 = series[1] - model[1];
 
-  double alpha = 2.0;
+  double alpha = start.alpha;
   double previous = 0.0;
   std::int32_t passes = 0;
-  while (absolute(previous - alpha) > work.tolerance && passes < maxFrequencyPasses) {
+  while ((passes < start.minimumPasses || absolute(previous - alpha) > work.tolerance) &&
+         passes < maxFrequencyPasses) {
     previous = alpha;
     // u[j-2] and u[j-1] are carried in registers: the recurrence is the pass's critical path
     // (one multiplication, one addition, one subtraction per sample), and reading them back
@@ -57,11 +58,10 @@ FrequencyIteration iterateFrequency(const HarmonicWork& work) {
   return {alpha, passes};
 }
 
-FrequencyIteration estimateFrequency(HarmonicWork work) {
-  const FrequencyIteration iteration = iterateFrequency(work);
+HarmonicEstimate estimateFrequency(HarmonicWork work, IterationStart start) {
+  const FrequencyIteration iteration = iterateFrequency(work, start);
   *work.frequency = arcCosine(iteration.alpha * 0.5);
-  fitHarmonic(work);
-  return iteration;
+  return {iteration, fitHarmonic(work)};
 }
 
 }  // namespace quillane

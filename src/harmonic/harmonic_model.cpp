@@ -3,14 +3,15 @@
 // model at every index:
 //   model[k] <- (sin(k omega) b + (cos(k omega) a + m)) + model[k],
 // the cosine term plus the constant first, the sine term next, the previous model value last.
-// The mean is the sum times 1/N, not the sum over N.
+// The mean is the sum times 1/N, not the sum over N. Each harmonic's frequency is
+// cross-checked against the residual's periodogram (frequency_cross_check.h), whose grid lives
+// in the scratch array, so the scratch array is obtained at the grid's length.
 #include "harmonic/harmonic_model.h"
 
 #include <limits>
 
 #include "frame/c_math.h"
 #include "frame/working_storage.h"
-#include "harmonic/estimate_frequency.h"
 #include "harmonic/harmonic_work.h"
 
 namespace quillane {
@@ -25,11 +26,18 @@ void addHarmonic(std::int32_t n, double omega, double m, double a, double b, dou
 
 }  // namespace
 
+std::int64_t harmonicScratchLength(std::int32_t valueCount, std::int32_t harmonics,
+                                   const CrossCheckRule& rule) {
+  if (harmonics <= 0 || valueCount < 2) return valueCount;
+  return periodogramLength(valueCount, rule);
+}
+
 void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double tolerance,
-                        const double* series, double* model, std::int32_t* passesPerHarmonic) {
+                        const double* series, double* model, HarmonicTrace* traces,
+                        const CrossCheckRule& rule) {
   const double invCount = 1.0 / static_cast<double>(valueCount);
   WorkingStorage<5> storage;
-  double* scratch = storage.obtain(valueCount);
+  double* scratch = storage.obtain(harmonicScratchLength(valueCount, harmonics, rule));
   double* frequency = storage.obtain(1);
   double* offset = storage.obtain(1);
   double* cosAmplitude = storage.obtain(1);
@@ -57,9 +65,9 @@ void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double 
                           frequency,  offset,       cosAmplitude, sinAmplitude,
                           scratch,    series,       model};
   for (std::int32_t h = 0; h < harmonics; ++h) {
-    const FrequencyIteration iteration = estimateFrequency(work);
-    if (passesPerHarmonic != nullptr) {
-      passesPerHarmonic[h] = iteration.passes;
+    const CheckedHarmonic check = estimateCheckedHarmonic(work, rule);
+    if (traces != nullptr) {
+      traces[h] = {*frequency, *offset, *cosAmplitude, *sinAmplitude, check};
     }
     addHarmonic(valueCount, *frequency, *offset, *cosAmplitude, *sinAmplitude, model);
   }

@@ -3,15 +3,32 @@
 
 #include <cstdint>
 
+#include "harmonic/frequency_cross_check.h"
+
 namespace quillane {
 
+// What the model builder found for one harmonic: the frequency, constant and amplitudes added
+// to the model, and how the cross-check went.
+struct HarmonicTrace {
+  double frequency;
+  double offset;
+  double cosAmplitude;
+  double sinAmplitude;
+  CheckedHarmonic check;
+};
+
+// The number of doubles of the scratch array: N for no harmonic (or N < 2), else the
+// periodogram grid, which is never shorter than N.
+std::int64_t harmonicScratchLength(std::int32_t valueCount, std::int32_t harmonics,
+                                   const CrossCheckRule& rule = {});
+
 // The harmonic model of calculateQuillaneDll, with the same contract: obtains the working
-// storage, then writes the model. When passesPerHarmonic is not null it receives, for each
-// harmonic fitted, the number of passes of its frequency iteration (room for `harmonics`
-// counts).
+// storage, then writes the model. When traces is not null it receives one record for each
+// harmonic fitted (room for `harmonics` records). The rule is the model's unless a study
+// asks for another.
 void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double tolerance,
-                        const double* series, double* model,
-                        std::int32_t* passesPerHarmonic = nullptr);
+                        const double* series, double* model, HarmonicTrace* traces = nullptr,
+                        const CrossCheckRule& rule = {});
 
 }  // namespace quillane
 

@@ -18,14 +18,6 @@ namespace {
 using Column = std::vector<double>;
 constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
 
-std::vector<std::string> splitFields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream stream(line);
-  std::string field;
-  while (std::getline(stream, field, ',')) fields.push_back(field);
-  return fields;
-}
-
 // The named columns of the sample, read with strtod, independently of the command's reader.
 Column sampleColumn(const std::string& name) {
   std::stringstream lines(readText(QUILLANE_SAMPLE_PATH));

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -16,6 +17,7 @@
 
 #include "frame/allocation_ledger.h"
 #include "quillane.h"
+#include "quillane_toolkit.h"
 #include "support/exact.h"
 
 namespace {
@@ -60,7 +62,7 @@ const AllocatingCall allocatingCalls[] = {
        HPFDLLnoLambda(0, n, 5, a.block.data(), a.series.data(), a.output.data());
      },
      40},
-    // The scratch series, then four single cells.
+    // The scratch series (the periodogram grid), then four single cells.
     {"calculateQuillaneDll", 5, 0,
      [](std::int32_t n, CallerArrays& a) {
        calculateQuillaneDll(n, 2, 1e-6, a.series.data(), a.output.data());
@@ -136,6 +138,60 @@ TEST_P(NegativeCount, AsksForTheLargestSizeAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Exports, NegativeCount,
                          ::testing::ValuesIn(allocatingCalls, allocatingCalls + countSizedCalls),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The sizes the header states for the harmonic model: with a harmonic the scratch array holds
+// the periodogram grid, the smallest power of two at least 2 N (so 2N <= K < 4N); without one
+// it holds N doubles; then four single doubles.
+struct ScratchSize {
+  std::int32_t valueCount;
+  std::int32_t harmonics;
+  std::size_t scratchDoubles;
+};
+
+TEST(HarmonicStorage, SizesAsTheHeaderStates) {
+  const ScratchSize sizes[] = {{40, 2, 128}, {48, 1, 128}, {32, 1, 64}, {33, 3, 128},
+                               {2, 1, 4},    {3, 1, 8},    {48, 0, 48}, {48, -1, 48}};
+  for (const ScratchSize& c : sizes) {
+    CallerArrays a;
+    allocationLedger.arm(0);
+    calculateQuillaneDll(c.valueCount, c.harmonics, 1e-6, a.series.data(), a.output.data());
+    allocationLedger.disarm();
+    ASSERT_EQ(allocationLedger.requests, 5u);
+    EXPECT_EQ(allocationLedger.sizes[0], c.scratchDoubles * sizeof(double))
+        << c.valueCount << " values, " << c.harmonics << " harmonics";
+    for (std::size_t cell = 1; cell < 5; ++cell) {
+      EXPECT_EQ(allocationLedger.sizes[cell], sizeof(double));
+    }
+  }
+}
+
+// The toolkit's harmonic function reports a failed request as a status: nothing written,
+// nothing kept, whichever request fails (the records' block, then the model's storage).
+TEST(HarmonicStorage, ToolkitComponentsReportNoMemoryAndWriteNothing) {
+  const std::int32_t n = static_cast<std::int32_t>(arrayLength);
+  for (std::size_t k = 1;; ++k) {
+    SCOPED_TRACE("request " + std::to_string(k) + " fails");
+    CallerArrays arrays;
+    std::vector<quillane_harmonic_component> records(2);
+    std::memset(records.data(), 0x3C, records.size() * sizeof records[0]);
+    const auto recordsBefore = records;
+    const auto before = arrays.snapshot();
+    allocationLedger.arm(k);
+    const int status = quillane_harmonic_components(n, 2, 1e-6, arrays.series.data(),
+                                                    arrays.output.data(), records.data());
+    allocationLedger.disarm();
+    EXPECT_EQ(allocationLedger.outstanding(), 0u) << "blocks leaked";
+    if (status == QUILLANE_OK) {
+      EXPECT_EQ(k, 7u) << "the records' block and the model's five";
+      break;
+    }
+    EXPECT_EQ(status, QUILLANE_ERROR_NO_MEMORY);
+    EXPECT_EQ(arrays.snapshot(), before);
+    EXPECT_EQ(std::memcmp(records.data(), recordsBefore.data(), records.size() * sizeof records[0]),
+              0);
+    ASSERT_LE(k, 6u);
+  }
+}
 
 // These routines work on the caller's arrays and their own locals only.
 TEST(NoAllocation, PrepareAndBandRoutinesMakeNoRequest) {

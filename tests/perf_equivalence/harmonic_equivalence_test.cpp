@@ -1,7 +1,8 @@
 // The harmonic model with the frequency iteration carrying its filtered values in registers and
 // the compiler's combined sine-and-cosine calls must give the bits of the transcription, which
 // reads the filtered series back from memory and calls sin and cos separately. The pass counts
-// of every harmonic must agree as well.
+// of every harmonic must agree as well. The transcription has no frequency cross-check, so the
+// comparison runs with the cross-check off; the export must then match the builder with it on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,16 +26,22 @@ void expectSameModel(const std::vector<double>& series, std::int32_t harmonics, 
                                expectedPasses.data());
 
   GuardedArray model(series.size());
-  std::vector<std::int32_t> passes(expectedPasses.size());
-  buildHarmonicModel(n, harmonics, tolerance, series.data(), model.data(), passes.data());
+  std::vector<HarmonicTrace> traces(expectedPasses.size());
+  CrossCheckRule unchecked;
+  unchecked.enabled = false;
+  buildHarmonicModel(n, harmonics, tolerance, series.data(), model.data(), traces.data(),
+                     unchecked);
   ASSERT_EQ(firstDifference(model.data(), expected.data(), expected.size()), -1)
       << "n = " << n << ", harmonics " << harmonics << ", tolerance " << tolerance;
   ASSERT_TRUE(model.guardsIntact());
+  std::vector<std::int32_t> passes;
+  for (const HarmonicTrace& trace : traces) passes.push_back(trace.check.passes);
   ASSERT_EQ(passes, expectedPasses);
 
-  GuardedArray exported(series.size());
+  GuardedArray checked(series.size()), exported(series.size());
+  buildHarmonicModel(n, harmonics, tolerance, series.data(), checked.data());
   calculateQuillaneDll(n, harmonics, tolerance, series.data(), exported.data());
-  ASSERT_EQ(firstDifference(exported.data(), expected.data(), expected.size()), -1);
+  ASSERT_EQ(firstDifference(exported.data(), checked.data(), checked.size()), -1);
 }
 
 TEST(HarmonicEquivalence, SmallSizesToleranceGrid) {

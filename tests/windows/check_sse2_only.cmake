@@ -6,7 +6,9 @@
 #
 # Allowed, by symbol:
 # - labels starting with "." (.gcc_except_table): exception tables the linker places in .text,
-#   data that merely disassembles as instructions;
+#   data that merely disassembles as instructions; likewise __CTOR_LIST__ and __DTOR_LIST__,
+#   the constructor and destructor pointer lists (-1, addresses, 0), whose address bytes decode
+#   as whatever instruction the layout of the day gives;
 # - libmingwex's printf conversions of floating-point values (mingw_pformat, pformat_*, gdtoa
 #   and its D2A helpers). libstdc++'s verbose terminate handler formats its message through
 #   the demangler, which calls sprintf, and that links the whole of printf, long double
@@ -15,6 +17,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(allowed_functions
+  CTOR_LIST__ DTOR_LIST__
   mingw_pformat pformat_cvt pformat_efloat pformat_float pformat_gfloat gdtoa b2d_D2A d2b_D2A)
 # Intel syntax: mnemonics without operand-size suffixes (AT&T writes faddl, fmuls, ...).
 set(x87_arithmetic

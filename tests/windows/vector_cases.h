@@ -13,8 +13,10 @@
 #include "frame/c_math.h"
 #include "trend_cases.h"
 #include "vectors/bands_vectors.h"
+#include "vectors/harmonic_recovery_vectors.h"
 #include "vectors/harmonic_vectors.h"
 #include "vectors/regression_vectors.h"
+#include "vectors/sunspot_vectors.h"
 
 namespace quillane::windows_host {
 
@@ -68,6 +70,24 @@ void runVectorCases(const Library& lib, Visit&& visit) {
       result.tolerance[i] = stated[i]->tolerance;
     }
     visit(result);
+  }
+
+  // Recovery of long, noisy and two-tone records: the model's distance from the noiseless
+  // signal, and the sunspot cycle from the zero crossings of the one-harmonic model.
+  for (const v::RecoveryCase& c : v::recoveryCases) {
+    const std::vector<double> signal = v::recoverySignal(c, [](double x) { return cosine(x); });
+    const std::vector<double> series = v::recoverySeries(c, signal);
+    std::vector<double> model(series.size());
+    lib.calculateQuillaneDll(c.valueCount, c.harmonics, v::recoveryTolerance, series.data(),
+                             model.data());
+    visit(CaseResult{std::string("harmonic/Recovery") + c.name, Expect::stated,
+                     {v::rmsDistance(model, signal)}, {0.0}, {c.distanceBound}});
+  }
+  {
+    std::vector<double> model(v::sunspotYears);
+    lib.calculateQuillaneDll(v::sunspotYears, 1, 1e-6, v::sunspotActivity, model.data());
+    visit(CaseResult{"harmonic/SunspotCycle", Expect::stated, {v::crossingPeriod(model)},
+                     {v::sunspotCyclePeriod}, {v::sunspotCycleTolerance}});
   }
 
   for (const v::ModelCase& c : v::modelCases) {

@@ -1,0 +1,71 @@
+"""What a function does with missing and non-finite input: the nan_policy argument.
+
+'propagate' (the default) passes NaN and infinities into the computation under IEEE rules, as
+the library does, so they spread into the results; missing entries (masked, pd.NA) enter as NaN.
+'raise' raises ValueError naming the first missing or non-finite value the function would read.
+'omit' leaves missing values out: NaN, masked and pd.NA entries (infinities are values, not
+gaps); each function states what that means for it, and one that cannot omit says so.
+"""
+
+import numpy as np
+
+POLICIES = ("propagate", "raise", "omit")
+
+
+def check_policy(nan_policy, function, cannot_omit=None):
+    """The policy, checked; `cannot_omit` is the reason a function has no 'omit', if it has none."""
+    if nan_policy not in POLICIES:
+        raise ValueError(f"nan_policy must be 'propagate', 'raise' or 'omit', got {nan_policy!r}")
+    if nan_policy == "omit" and cannot_omit is not None:
+        raise ValueError(f"{function} cannot omit missing values (nan_policy='omit'): "
+                         f"{cannot_omit}; use nan_policy='propagate' or 'raise'")
+    return nan_policy
+
+
+def _first(flags):
+    """The (k, i) or (i,) of the first set flag in row-major order of the values, or None."""
+    found = np.flatnonzero(flags)
+    if found.size == 0:
+        return None
+    return np.unravel_index(found[0], flags.shape)
+
+
+def require_present(data, begin=0, end=None):
+    """nan_policy='raise': every value in [begin, end) along the series present and finite."""
+    values = data.values[..., begin:end]
+    missing = None if data.missing is None else data.missing[..., begin:end]
+    bad = ~np.isfinite(values)
+    if missing is not None:
+        bad |= missing
+    where = _first(bad)
+    if where is None:
+        return
+    k, i = (None, where[0]) if len(where) == 1 else where
+    i += begin
+    position = data.position(k, int(i))
+    point = (int(k), int(i)) if k is not None else int(i)
+    if data.missing is not None and data.missing[point]:
+        shown = "missing"
+    else:
+        value = data.values[point]
+        name = "nan" if np.isnan(value) else "inf" if value > 0 else "-inf"
+        shown = f"not finite ({name})"
+    raise ValueError(f"{position} is {shown}; nan_policy='raise' accepts finite values only")
+
+
+def gaps(data):
+    """nan_policy='omit': the entries left out (NaN, masked, pd.NA), or None when there are none."""
+    absent = np.isnan(data.values)
+    if data.missing is not None:
+        absent |= data.missing
+    return absent if absent.any() else None
+
+
+def apply_policy(data, nan_policy, begin=0, end=None):
+    """The gaps to omit (None for none), after checking the input for 'raise'."""
+    if nan_policy == "raise":
+        require_present(data, begin, end)
+        return None
+    if nan_policy == "omit":
+        return gaps(data)
+    return None

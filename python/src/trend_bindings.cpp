@@ -1,0 +1,295 @@
+// The trend filter's bindings over the toolkit's C interface: a coefficient block from a period
+// or a smoothing weight, and every trend function on a panel of K series of n values (a single
+// series is a panel of one). The Python layer (quillane/_trend.py) forms the block once per call
+// and hands over float64 arrays; here every extent is checked, fresh outputs are allocated, and
+// the series are split over `workers` threads with the interpreter lock released.
+#include "trend_bindings.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quillane.h"
+#include "quillane_toolkit.h"
+
+#include "arguments.h"
+#include "library_call.h"
+#include "parallel_series.h"
+
+namespace py = pybind11;
+
+namespace quillane::python {
+namespace {
+
+using Block = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using Panel = py::array_t<double>;
+
+// Series the many-series path sweeps together: whole groups keep every SIMD lane busy.
+constexpr std::int64_t laneGroup = 8;
+
+void raiseForStatus(int status) {
+  switch (status) {
+    case QUILLANE_OK:
+      return;
+    case QUILLANE_ERROR_NO_MEMORY:
+      PyErr_SetString(PyExc_MemoryError, "the library could not obtain its working storage");
+      throw py::error_already_set();
+    case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
+      throw py::value_error("a weighted trend needs at least two values present");
+    default:
+      throw py::value_error("the library refused an argument (status " + std::to_string(status) +
+                            ")");
+  }
+}
+
+const double* blockData(const Block& block) {
+  if (block.ndim() != 1 || block.shape(0) != QUILLANE_HP_BLOCK_SIZE) {
+    throw py::value_error("a coefficient block holds " + std::to_string(QUILLANE_HP_BLOCK_SIZE) +
+                          " doubles");
+  }
+  return block.data();
+}
+
+// The panel's extents and element strides, checked against the library's 32-bit counts.
+struct PanelShape {
+  std::int32_t series;
+  std::int32_t values;
+  std::ptrdiff_t seriesStride;
+  std::ptrdiff_t valueStride;
+  bool single;  // a one-dimensional array: the results are one-dimensional too
+};
+
+// A one-dimensional array is a panel of one series.
+PanelShape panelShape(const Panel& panel, std::optional<std::int64_t> window = std::nullopt) {
+  if (panel.ndim() != 1 && panel.ndim() != 2) {
+    throw py::value_error("x must be one- or two-dimensional");
+  }
+  const bool single = panel.ndim() == 1;
+  const std::int64_t values = panel.shape(single ? 0 : 1);
+  const std::int64_t series = single ? 1 : panel.shape(0);
+  enforceSeries(values, window);
+  if (series > INT32_MAX) {
+    throw py::value_error("x has " + std::to_string(series) + " series; at most " +
+                          std::to_string(INT32_MAX) + " are supported");
+  }
+  const auto element = static_cast<py::ssize_t>(sizeof(double));
+  const py::ssize_t valueBytes = panel.strides(single ? 0 : 1);
+  const py::ssize_t seriesBytes = single ? values * valueBytes : panel.strides(0);
+  if (seriesBytes % element != 0 || valueBytes % element != 0) {
+    throw py::value_error("x must be aligned to whole doubles");
+  }
+  return {static_cast<std::int32_t>(series), static_cast<std::int32_t>(values),
+          seriesBytes / element, valueBytes / element, single};
+}
+
+// The per-series functions read each series as one contiguous run of values.
+void requireContiguousSeries(const PanelShape& shape) {
+  if (shape.valueStride != 1 || (shape.series > 1 && shape.seriesStride != shape.values)) {
+    throw py::value_error("x must hold its series in C order");
+  }
+}
+
+py::array_t<double> newPanel(const PanelShape& panel, bool seriesContiguous) {
+  if (panel.single) {
+    return py::array_t<double>(panel.values);
+  }
+  const std::vector<py::ssize_t> shape = {panel.series, panel.values};
+  if (seriesContiguous) {
+    return py::array_t<double, py::array::c_style>(shape);
+  }
+  return py::array_t<double, py::array::f_style>(shape);
+}
+
+// The Python layer counts the workers (at least one, at most 4096); a stray count is clamped.
+int checkedWorkers(std::int64_t workers) {
+  return static_cast<int>(std::clamp<std::int64_t>(workers, 1, 4096));
+}
+
+// Runs `perSeries(k)` for every series k, `workers` threads at a time, without the lock;
+// `workPerValue`: the operations per value, which decide how many threads are worth starting.
+template <class PerSeries>
+void eachSeries(const PanelShape& shape, int workers, PerSeries&& perSeries,
+                std::int64_t workPerValue = 1) {
+  int status = QUILLANE_OK;
+  {
+    py::gil_scoped_release released;
+    status = forEachSeriesRange(shape.series, shape.values * workPerValue, workers, 1,
+                                [&](std::int64_t begin, std::int64_t end) {
+      for (std::int64_t k = begin; k < end; ++k) {
+        const int result = perSeries(k);
+        if (result != QUILLANE_OK) {
+          return result;
+        }
+      }
+      return static_cast<int>(QUILLANE_OK);
+    });
+  }
+  raiseForStatus(status);
+}
+
+py::array_t<double> hpBlock(std::optional<std::int64_t> period, std::optional<double> lambda) {
+  if (period.has_value() == lambda.has_value()) {
+    throw py::type_error("give exactly one of period and lamb");
+  }
+  py::array_t<double> block(QUILLANE_HP_BLOCK_SIZE);
+  double* slots = block.mutable_data();
+  for (int i = 0; i < QUILLANE_HP_BLOCK_SIZE; ++i) {
+    slots[i] = 0.0;
+  }
+  if (period) {
+    enforcePeriod(*period);
+    raiseForStatus(quillane_hp_block_from_period(static_cast<std::int32_t>(*period), slots));
+  } else {
+    enforceWeight(*lambda);
+    raiseForStatus(quillane_hp_block_from_lambda(*lambda, slots));
+  }
+  return block;
+}
+
+// Series k of the result is bit for bit HPFDLLnoLambda of series k. The result keeps the
+// panel's layout (series contiguous, or samples contiguous), so neither side is transposed.
+py::array_t<double> hpTrendMany(const Block& block, const Panel& panel, std::int64_t workers) {
+  const double* coefficients = blockData(block);
+  const PanelShape shape = panelShape(panel);
+  const int threads = checkedWorkers(workers);
+  const bool seriesContiguous = shape.valueStride == 1;
+  py::array_t<double> trend = newPanel(shape, seriesContiguous);
+  const std::ptrdiff_t trendSeriesStride = seriesContiguous ? shape.values : 1;
+  const std::ptrdiff_t trendValueStride = seriesContiguous ? 1 : shape.series;
+  const double* in = panel.data();
+  double* out = trend.mutable_data();
+  if (shape.series == 1 && shape.valueStride == 1) {
+    // One contiguous series: the one-window routine gives the same bits without the lane
+    // group's working storage and padding.
+    callLibrary([&] { HPFDLLnoLambda(0, shape.values, 0, coefficients, in, out); });
+    return trend;
+  }
+  int status = QUILLANE_OK;
+  {
+    py::gil_scoped_release released;
+    status = forEachSeriesRange(shape.series, shape.values, threads, laneGroup,
+                                [&](std::int64_t begin, std::int64_t end) {
+      return quillane_hp_trend_many(coefficients, shape.values,
+                                    static_cast<std::int32_t>(end - begin),
+                                    in + begin * shape.seriesStride, shape.seriesStride,
+                                    shape.valueStride, out + begin * trendSeriesStride,
+                                    trendSeriesStride, trendValueStride);
+    });
+  }
+  raiseForStatus(status);
+  return trend;
+}
+
+// A weighted function of the toolkit, `weighted(block, n, series, weights, trend)`, on every
+// series with its own row of weights. Weight 0 marks a missing value, which the library never
+// reads.
+template <class Weighted>
+py::array_t<double> weightedPerSeries(const Block& block, const Panel& panel,
+                                      const Panel& weights, std::int64_t workers,
+                                      Weighted weighted) {
+  const double* coefficients = blockData(block);
+  const PanelShape shape = panelShape(panel);
+  requireContiguousSeries(shape);
+  const PanelShape weightShape = panelShape(weights);
+  requireContiguousSeries(weightShape);
+  if (weightShape.series != shape.series || weightShape.values != shape.values ||
+      weightShape.single != shape.single) {
+    throw py::value_error("weights must have the shape of x");
+  }
+  py::array_t<double> trend = newPanel(shape, true);
+  const double* in = panel.data();
+  const double* w = weights.data();
+  double* out = trend.mutable_data();
+  const std::ptrdiff_t n = shape.values;
+  eachSeries(shape, checkedWorkers(workers), [&](std::int64_t k) {
+    return weighted(coefficients, shape.values, in + k * n, w + k * n, out + k * n);
+  });
+  return trend;
+}
+
+py::array_t<double> hpTrendWeighted(const Block& block, const Panel& panel, const Panel& weights,
+                                    std::int64_t workers) {
+  return weightedPerSeries(block, panel, weights, workers, quillane_hp_trend_weighted);
+}
+
+// Value i: the last value of the weighted trend of the prefix 0 .. i (NaN where the prefix
+// does not determine it).
+py::array_t<double> hpTrendOneSidedWeighted(const Block& block, const Panel& panel,
+                                            const Panel& weights, std::int64_t workers) {
+  return weightedPerSeries(block, panel, weights, workers, quillane_hp_trend_one_sided_weighted);
+}
+
+py::array_t<double> hpTrendOneSided(const Block& block, const Panel& panel,
+                                    std::int64_t workers) {
+  const double* coefficients = blockData(block);
+  const PanelShape shape = panelShape(panel);
+  requireContiguousSeries(shape);
+  py::array_t<double> trend = newPanel(shape, true);
+  const double* in = panel.data();
+  double* out = trend.mutable_data();
+  const std::ptrdiff_t n = shape.values;
+  eachSeries(shape, checkedWorkers(workers), [&](std::int64_t k) {
+    return quillane_hp_trend_one_sided(coefficients, shape.values, in + k * n, out + k * n);
+  });
+  return trend;
+}
+
+py::array_t<double> hpTrendRolling(const Block& block, const Panel& panel, std::int64_t window,
+                                   std::int64_t workers) {
+  const double* coefficients = blockData(block);
+  const PanelShape shape = panelShape(panel, window);
+  requireContiguousSeries(shape);
+  const auto width = static_cast<std::int32_t>(window);
+  py::array_t<double> last = newPanel(shape, true);
+  const double* in = panel.data();
+  double* out = last.mutable_data();
+  const std::ptrdiff_t n = shape.values;
+  eachSeries(shape, checkedWorkers(workers), [&](std::int64_t k) {
+    return quillane_hp_trend_rolling(coefficients, shape.values, width, in + k * n, out + k * n);
+  }, width);
+  return last;
+}
+
+// Row i is the trend of x[i : i + window].
+py::array_t<double> hpTrendWindows(const Block& block, const Series& x, std::int64_t window) {
+  const double* coefficients = blockData(block);
+  const std::int64_t length = lengthOf("x", x);
+  enforceSeries(length, window);
+  const auto n = static_cast<std::int32_t>(length);
+  const auto width = static_cast<std::int32_t>(window);
+  const std::int32_t windows = n - width + 1;
+  py::array_t<double> trends({static_cast<py::ssize_t>(windows), static_cast<py::ssize_t>(width)});
+  const double* series = x.data();
+  double* out = trends.mutable_data();
+  int status = QUILLANE_OK;
+  {
+    py::gil_scoped_release released;
+    status = quillane_hp_trend_windows(coefficients, n, width, series, out, width);
+  }
+  raiseForStatus(status);
+  return trends;
+}
+
+}  // namespace
+
+void defineTrendBindings(py::module_& module) {
+  using py::arg;
+  module.def("hp_block", &hpBlock, arg("period"), arg("lamb"));
+  module.def("trend_warnings", &trendWarningTexts, arg("period"), arg("lamb"));
+  module.def("hp_trend_many", &hpTrendMany, arg("block"), arg("panel"), arg("workers"));
+  module.def("hp_trend_weighted", &hpTrendWeighted, arg("block"), arg("panel"), arg("weights"),
+             arg("workers"));
+  module.def("hp_trend_one_sided", &hpTrendOneSided, arg("block"), arg("panel"), arg("workers"));
+  module.def("hp_trend_one_sided_weighted", &hpTrendOneSidedWeighted, arg("block"),
+             arg("panel"), arg("weights"), arg("workers"));
+  module.def("hp_trend_rolling", &hpTrendRolling, arg("block"), arg("panel"), arg("window"),
+             arg("workers"));
+  module.def("hp_trend_windows", &hpTrendWindows, arg("block"), arg("x"), arg("window"));
+}
+
+}  // namespace quillane::python

@@ -1,0 +1,182 @@
+"""Missing values: masked entries, pd.NA and None are missing, never their fill values; under
+nan_policy='omit' the trend bridges them (weight 0) and the bands take sigma over the pairs
+present; a function that cannot omit says so."""
+
+import numpy as np
+import pytest
+
+import quillane
+import reference
+from support import assert_same_bits, gdp
+
+X = gdp()[:120]
+GAPS = [0, 17, 18, 19, 64, 119]  # at both ends and a run of three
+WITH_GAPS = X.copy()
+WITH_GAPS[GAPS] = np.nan
+PRESENT = np.isfinite(WITH_GAPS)
+WEIGHT = quillane.hp_weight(40)
+
+
+def test_a_masked_value_is_missing_not_its_fill_value():
+    masked = np.ma.masked_values([1.0, 2.0, -999.0, 4.0, 5.0, 4.5, 6.0], -999.0)
+    with_nan = np.array([1.0, 2.0, np.nan, 4.0, 5.0, 4.5, 6.0])
+    omitted = quillane.hp_trend(masked, 6, nan_policy="omit")
+    assert_same_bits(omitted, quillane.hp_trend(with_nan, 6, nan_policy="omit"))
+    assert np.all(np.abs(omitted) < 10)
+    # propagate reads the gap as NaN, which spreads: no value is fitted to -999
+    assert np.isnan(quillane.hp_trend(masked, 6)).all()
+    with pytest.raises(ValueError, match=r"x\[2\] is missing; nan_policy='raise'"):
+        quillane.hp_trend(masked, 6, nan_policy="raise")
+
+
+def test_omit_bridges_gaps_with_the_weighted_trend():
+    """The weighted trend against a dense solve of (W + lambda K'K) t = W x in numpy: the two
+    agree to rounding (the system's condition number at this lambda is about 1e4, so 1e-9
+    relative leaves a wide margin)."""
+    trend = quillane.hp_trend(WITH_GAPS, 40, nan_policy="omit")
+    assert np.isfinite(trend).all()
+    expected = reference.weighted_trend(np.nan_to_num(WITH_GAPS), PRESENT.astype(float), WEIGHT)
+    np.testing.assert_allclose(trend, expected, rtol=1e-9)
+    cycle, same_trend = quillane.hp_filter(WITH_GAPS, 40, nan_policy="omit")
+    assert_same_bits(same_trend, trend)
+    assert np.isnan(cycle[GAPS]).all() and np.isfinite(cycle[PRESENT]).all()
+
+
+OMITTING = {
+    "hp_trend": lambda x, p: quillane.hp_trend(x, 40, nan_policy=p),
+    "hp_filter": lambda x, p: np.stack(quillane.hp_filter(x, lamb=1600, nan_policy=p)),
+    "hp_trend_one_sided": lambda x, p: quillane.hp_trend_one_sided(x, 40, nan_policy=p),
+    "hp_trend_rolling": lambda x, p: quillane.hp_trend_rolling(x, 40, 30, nan_policy=p),
+    "hp_trend_windows": lambda x, p: quillane.hp_trend_windows(x, 40, 30, nan_policy=p),
+    "sigma_bands": lambda x, p: np.array(quillane.sigma_bands(x, X[::-1], (1, 2, 3),
+                                                              nan_policy=p)),
+}
+
+
+@pytest.mark.parametrize("call", OMITTING.values(), ids=OMITTING.keys())
+def test_omit_is_bit_for_bit_the_plain_result_when_nothing_is_missing(call):
+    assert_same_bits(call(X, "omit"), call(X, "propagate"))
+
+
+def test_rolling_and_window_trends_bridge_the_gaps_of_each_window():
+    window = 30
+    rolling = quillane.hp_trend_rolling(WITH_GAPS, 40, window, nan_policy="omit")
+    windows = quillane.hp_trend_windows(WITH_GAPS, 40, window, nan_policy="omit")
+    plain = quillane.hp_trend_windows(X, 40, window)
+    assert np.isnan(rolling[:window - 1]).all()
+    for first in range(len(X) - window + 1):
+        span = slice(first, first + window)
+        if PRESENT[span].all():
+            assert_same_bits(windows[first], plain[first])
+        else:
+            expected = reference.weighted_trend(np.nan_to_num(WITH_GAPS[span]),
+                                                PRESENT[span].astype(float), WEIGHT)
+            np.testing.assert_allclose(windows[first], expected, rtol=1e-9)
+        assert_same_bits(rolling[first + window - 1], windows[first][-1])
+
+
+def test_one_sided_trend_bridges_the_gaps_of_each_prefix():
+    one_sided = quillane.hp_trend_one_sided(WITH_GAPS, 40, nan_policy="omit")
+    # x[0] is missing: the first prefix has nothing to fit, the second one value, its own
+    assert np.isnan(one_sided[0]) and one_sided[1] == X[1]
+    for end in range(2, len(X)):
+        span = slice(0, end + 1)
+        expected = reference.weighted_trend(np.nan_to_num(WITH_GAPS[span]),
+                                            PRESENT[span].astype(float), WEIGHT)[-1]
+        np.testing.assert_allclose(one_sided[end], expected, rtol=1e-9)
+
+
+def test_a_window_with_fewer_than_two_values_present_is_nan():
+    x = np.array([1.0, np.nan, np.nan, np.nan, 5.0, 6.0, 7.0])
+    rolling = quillane.hp_trend_rolling(x, 6, 3, nan_policy="omit")
+    assert np.isnan(rolling[:5]).all() and np.isfinite(rolling[5:]).all()
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda: quillane.hp_trend([np.nan, 3.0, np.nan], 6, nan_policy="omit"),
+     "x has 1 values present; omitting the missing ones"),
+    (lambda: quillane.hp_trend(WITH_GAPS, lamb=0, nan_policy="omit"),
+     "lamb=0 cannot bridge missing values"),
+    (lambda: quillane.hp_trend_one_sided(WITH_GAPS, lamb=0, nan_policy="omit"),
+     "lamb=0 cannot bridge missing values"),
+    (lambda: quillane.hp_trend_rolling(WITH_GAPS, window=5, lamb=0, nan_policy="omit"),
+     "lamb=0 cannot bridge missing values"),
+    (lambda: quillane.hp_trend_windows(WITH_GAPS, window=5, lamb=0, nan_policy="omit"),
+     "lamb=0 cannot bridge missing values"),
+])
+def test_gaps_that_cannot_be_bridged_are_refused(call, message):
+    with pytest.raises(ValueError, match=message):
+        call()
+
+
+def test_sigma_over_the_pairs_present():
+    centre = quillane.hp_trend(WITH_GAPS, 40, nan_policy="omit")
+    bands = quillane.sigma_bands(WITH_GAPS, centre, (1, 2), nan_policy="omit")
+    # sigma by the library's own order: the ascending sum of squared deviations over the m
+    # pairs present, divided by m + 1; each band is centre + factor * sigma, rounded once
+    total = 0.0
+    for value, line in zip(WITH_GAPS[PRESENT], centre[PRESENT]):
+        total = total + (value - line) * (value - line)
+    sigma = np.sqrt(total / (PRESENT.sum() + 1.0))
+    for factor, (upper, lower) in zip((1.0, 2.0), bands):
+        assert_same_bits(upper, centre + factor * sigma)
+        assert_same_bits(lower, centre - factor * sigma)
+    with pytest.raises(ValueError, match="no pair of x and centre"):
+        quillane.sigma_bands([np.nan, 1.0], [0.0, np.nan], (1, 2), nan_policy="omit")
+
+
+CANNOT_OMIT = [
+    (lambda: quillane.harmonic_model(WITH_GAPS, 1, nan_policy="omit"), "harmonic_model"),
+    (lambda: quillane.poly_fit(WITH_GAPS, 2, nan_policy="omit"), "poly_fit"),
+]
+
+
+@pytest.mark.parametrize("call, function", CANNOT_OMIT, ids=[f for _, f in CANNOT_OMIT])
+def test_functions_that_cannot_omit_say_so(call, function):
+    with pytest.raises(ValueError, match=f"{function} cannot omit missing values "
+                                         r"\(nan_policy='omit'\): .+; use nan_policy="):
+        call()
+
+
+MISSING_FORMS = [
+    ("object array with None", lambda: np.array([1.0, 2.0, None, 4.0, 5.0, 4.5, 6.0])),
+    ("masked array of integers", lambda: np.ma.array([1, 2, 3, 4, 5, 4, 6],
+                                                     mask=[0, 0, 1, 0, 0, 0, 0])),
+]
+pd = None
+try:
+    import pandas as pd
+    MISSING_FORMS += [
+        ("Float64 with pd.NA", lambda: pd.Series([1.0, 2.0, pd.NA, 4.0, 5.0, 4.5, 6.0],
+                                                 dtype="Float64")),
+        ("Int64 with pd.NA", lambda: pd.Series([1, 2, pd.NA, 4, 5, 4, 6], dtype="Int64")),
+        ("object Series with pd.NA", lambda: pd.Series([1.0, 2.0, pd.NA, 4.0, 5.0, 4.5, 6.0],
+                                                       dtype=object)),
+    ]
+except ImportError:
+    pass
+
+
+@pytest.mark.parametrize("make", [m for _, m in MISSING_FORMS], ids=[n for n, _ in MISSING_FORMS])
+def test_every_form_of_missing_value_reads_as_missing(make):
+    values = make()
+    as_floats = np.array([1.0, 2.0, np.nan, 4.0, 5.0, 4.5, 6.0])
+    if isinstance(values, np.ma.MaskedArray) or str(getattr(values, "dtype", "")) == "Int64":
+        as_floats[5] = 4.0
+    omitted = quillane.hp_trend(values, 6, nan_policy="omit")
+    assert_same_bits(np.asarray(omitted, dtype=float),
+                     quillane.hp_trend(as_floats, 6, nan_policy="omit"))
+    assert np.isnan(np.asarray(quillane.hp_trend(values, 6), dtype=float)).all()
+    with pytest.raises(ValueError, match=r"x\[2\] is missing"):
+        quillane.hp_trend(values, 6, nan_policy="raise")
+
+
+@pytest.mark.skipif(pd is None, reason="pandas is not installed")
+def test_a_frame_column_with_gaps_is_bridged_and_the_others_keep_their_bits():
+    frame = pd.DataFrame({"whole": X, "gapped": WITH_GAPS})
+    result = quillane.hp_trend(frame, 40, nan_policy="omit")
+    assert_same_bits(result["whole_trend"].to_numpy(), quillane.hp_trend(X, 40))
+    assert_same_bits(result["gapped_trend"].to_numpy(),
+                     quillane.hp_trend(WITH_GAPS, 40, nan_policy="omit"))
+    with pytest.raises(ValueError, match=r"x\['gapped'\]\[0\] is not finite \(nan\)"):
+        quillane.hp_trend(frame, 40, nan_policy="raise")

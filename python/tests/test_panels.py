@@ -1,0 +1,105 @@
+"""Panels of series in one call: a DataFrame's columns (or rows), a 2-d array along `axis`,
+split over `workers` threads; every series bit for bit what the function gives for it alone."""
+
+import numpy as np
+import pytest
+
+import quillane
+from support import assert_same_bits, random_walk
+
+# 19 series: not a whole number of SIMD lane groups, so the last group is partial.
+N, K = 300, 19
+PANEL = np.column_stack([random_walk(N, seed=k) for k in range(K)])  # (N, K), series in columns
+# Enough values (about 1.2 million) for every worker count below to start its threads.
+LARGE = np.column_stack([random_walk(16384, seed=k) for k in range(75)])
+
+FUNCTIONS = {
+    "trend": lambda x, **k: quillane.hp_trend(x, 40, **k),
+    "cycle": lambda x, **k: quillane.hp_filter(x, lamb=1600, **k)[0],
+    "one_sided_trend": lambda x, **k: quillane.hp_trend_one_sided(x, 12, **k),
+    "rolling_trend": lambda x, **k: quillane.hp_trend_rolling(x, 40, window=60, **k),
+}
+
+
+@pytest.mark.parametrize("function", FUNCTIONS.values(), ids=FUNCTIONS.keys())
+@pytest.mark.parametrize("layout", ["columns, C order", "columns, F order", "rows (axis=1)"])
+def test_each_series_of_an_array_is_the_function_of_that_series(function, layout):
+    alone = np.column_stack([function(PANEL[:, k]) for k in range(K)])
+    if layout == "columns, C order":
+        result = function(np.ascontiguousarray(PANEL))
+    elif layout == "columns, F order":
+        result = function(np.asfortranarray(PANEL))
+    else:
+        result = function(np.ascontiguousarray(PANEL.T), axis=1).T
+    assert_same_bits(result, alone)
+
+
+@pytest.mark.parametrize("workers", [None, 1, 2, 3, 7, -1, -2])
+def test_the_number_of_workers_never_changes_a_bit(workers):
+    one = quillane.hp_trend(LARGE, lamb=1600)
+    assert_same_bits(quillane.hp_trend(LARGE, lamb=1600, workers=workers), one)
+    assert_same_bits(quillane.hp_trend_one_sided(LARGE, 40, workers=workers),
+                     quillane.hp_trend_one_sided(LARGE, 40))
+    assert_same_bits(quillane.hp_trend_rolling(PANEL, 40, 60, workers=workers),
+                     quillane.hp_trend_rolling(PANEL, 40, 60))
+
+
+@pytest.mark.parametrize("workers, exception, message", [
+    (0, ValueError, "workers must not be 0"),
+    (-10**6, ValueError, "asks for fewer than one"),
+    (2.0, TypeError, "workers must be an integer"),
+])
+def test_workers_outside_the_contract(workers, exception, message):
+    with pytest.raises(exception, match=message):
+        quillane.hp_trend(PANEL, 40, workers=workers)
+
+
+@pytest.mark.parametrize("axis, message", [(2, "axis must be 0 or 1"),
+                                           ("0", "axis must be an integer")])
+def test_axis_outside_the_contract(axis, message):
+    with pytest.raises((ValueError, TypeError), match=message):
+        quillane.hp_trend(PANEL, 40, axis=axis)
+
+
+def test_three_dimensions_are_refused():
+    with pytest.raises(ValueError, match="x must be one- or two-dimensional, got 3"):
+        quillane.hp_trend(PANEL.reshape(N, K, 1), 40)
+
+
+pd = pytest.importorskip("pandas")
+
+FRAME = pd.DataFrame(PANEL, index=pd.date_range("2000-01-01", periods=N, freq="D"),
+                     columns=[f"s{k}" for k in range(K)])
+
+
+@pytest.mark.parametrize("suffix, function", FUNCTIONS.items(), ids=FUNCTIONS.keys())
+def test_a_data_frame_gives_a_data_frame_column_by_column(suffix, function):
+    result = function(FRAME)
+    assert isinstance(result, pd.DataFrame)
+    assert result.index.equals(FRAME.index)
+    assert list(result.columns) == [f"s{k}_{suffix}" for k in range(K)]
+    for k, column in enumerate(FRAME.columns):
+        alone = function(FRAME[column])
+        assert alone.name == result.columns[k]
+        assert_same_bits(result.iloc[:, k].to_numpy(), alone.to_numpy())
+
+
+def test_a_data_frames_rows_with_axis_1():
+    result = quillane.hp_trend(FRAME.T, 40, axis=1)
+    assert list(result.index) == [f"s{k}_trend" for k in range(K)]
+    assert result.columns.equals(FRAME.index)
+    assert_same_bits(result.to_numpy(), quillane.hp_trend(FRAME, 40).to_numpy().T)
+
+
+def test_mixed_column_dtypes_are_read_as_numbers():
+    frame = pd.DataFrame({"a": np.arange(10) ** 2, "b": np.linspace(0, 1, 10),
+                          "c": np.arange(10) % 2 == 0})
+    result = quillane.hp_trend(frame, 6)
+    for column in frame.columns:
+        assert_same_bits(result[f"{column}_trend"].to_numpy(),
+                         quillane.hp_trend(frame[column].to_numpy(dtype=float), 6))
+
+
+def test_a_text_column_is_refused_by_name():
+    with pytest.raises(TypeError, match="x must hold real numbers"):
+        quillane.hp_trend(pd.DataFrame({"a": [1.0, 2.0, 3.0], "b": ["x", "y", "z"]}), 6)
