@@ -17,8 +17,9 @@
  * - A coefficient block is the seven-double block of prepareHPFDLL (slot 0 lambda, 1: 1 + lambda,
  *   2: -2 lambda, 3: reserved and never read, 4: -4 lambda, 5: 1 + 5 lambda, 6: 1 + 6 lambda),
  *   QUILLANE_HP_BLOCK_SIZE doubles (56 bytes). The trend functions use its six values as they
- *   stand, as HPFDLLnoLambda does, and only read it, so one block may be shared by any number of
- *   concurrent calls.
+ *   stand, as HPFDLLnoLambda does (the weighted trends form their diagonals from slots 0 and 4
+ *   instead of reading slots 1, 5 and 6), and only read it, so one block may be shared by any
+ *   number of concurrent calls.
  * - Floating point as in quillane.h: no environment is set or restored, exceptions are expected
  *   masked, and infinities and NaN in the data pass into the results by the IEEE rules.
  * - No state: calls may run at the same time on any threads, provided no array that one call
@@ -116,7 +117,7 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_block_from_period(
  *   Cost: the factorisation once per call (three divisions a row, computed alongside the first
  *   series), then per value of each series one division, four multiplications and four
  *   subtractions, 16 series at a time in SIMD lanes.
- *   Working storage: 5 valueCount + 16 (valueCount + 3) doubles.
+ *   Working storage: 8 valueCount + 16 (valueCount + 3) doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
     const double *coefficientBlock, int32_t valueCount, int32_t seriesCount,
@@ -150,7 +151,7 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
  *   doubles; it must not overlap series. 2 <= window <= valueCount, windowStride >= window,
  *   every offset fitting a ptrdiff_t; otherwise QUILLANE_ERROR_ARGUMENT.
  *   Cost: as quillane_hp_trend_many on the (valueCount - window + 1) windows as series.
- *   Working storage: 5 window + 16 (window + 3) doubles.
+ *   Working storage: 8 window + 16 (window + 3) doubles.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows(
     const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,

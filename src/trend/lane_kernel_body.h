@@ -1,8 +1,10 @@
 // The body of a lane kernel, compiled once per vector width: a translation unit defines
 // QUILLANE_VECTOR_DOUBLES (doubles per vector) and QUILLANE_KERNEL_VECTORS (vectors in flight),
 // includes this file and names the kernel with laneKernelNamed. Everything here has internal
-// linkage and calls nothing but the templates of pentadiagonal_steps.h on its own vector type,
-// so code compiled for one instruction set never stands in for another's.
+// linkage, and of the shared headers it uses plain structs and instantiates templates only, on
+// its own vector type or its own KernelUnit: no inline function with external linkage is
+// compiled here, so none compiled for one instruction set can be linked in place of another's
+// (the toolkit's vector-code test holds the built library to that).
 #ifndef QUILLANE_TREND_LANE_KERNEL_BODY_H
 #define QUILLANE_TREND_LANE_KERNEL_BODY_H
 
@@ -25,7 +27,7 @@ constexpr int vectorsInFlight = QUILLANE_KERNEL_VECTORS;
 constexpr int groupLanes = vectorDoubles * vectorsInFlight;
 static_assert(groupLanes <= maxKernelLanes, "lanes beyond the stated working storage");
 
-// Every loop over the vectors in flight is unrolled, so that they live in registers.
+// Every loop over the vectors in flight below is unrolled, so that they live in registers.
 inline Vector loadVector(const double* from) {
   Vector v;
   __builtin_memcpy(&v, from, sizeof v);
@@ -121,7 +123,7 @@ void scatterRow(const double* rows, std::int32_t j, const LaneSeries<double>& tr
 }
 
 // Row j of the vectors in flight: straight from the caller's row of lanes, gathered lane by lane,
-// or from the buffer row that gatherValueRuns filled.
+// or from the buffer row that gatherBand or gatherRow filled.
 template <LaneLayout layout>
 inline Vector laneRow(const LaneSeries<const double>& series, const double* values,
                       const double* row, int u) {
@@ -139,8 +141,8 @@ inline Vector laneRow(const LaneSeries<const double>& series, const double* valu
   }
 }
 
-// Row i of the trend, where the layout writes it during the back substitution (value runs are
-// written afterwards by scatterValueRuns).
+// Row i of the trend, where the layout writes it during the back substitution (value runs go
+// out a band at a time by scatterBand, the rows past the last band by scatterRow).
 template <LaneLayout layout>
 inline void storeLaneRow(const LaneSeries<double>& trend, double* values, int u, Vector v) {
   if constexpr (layout == LaneLayout::lanesAdjacent) {
@@ -156,10 +158,11 @@ inline void storeLaneRow(const LaneSeries<double>& trend, double* values, int u,
 // come back from the buffer, whose two rows before row 0 and one row after row n-1 hold the
 // zeros the sweeps start from. Every series value is read (gathered, or moved into the buffer)
 // before the first trend value is written.
+// Names this translation unit's own instantiation of the factorisation sweep.
 struct KernelUnit {};
 
 template <LaneLayout seriesLayout, LaneLayout trendLayout>
-void solveLanesIn(const double* coefficientBlock, RowFactor* factors, std::int32_t n,
+void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
                   LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
   double* rows = buffer + 2 * groupLanes;
   for (int l = 0; l < 2 * groupLanes; ++l) buffer[l] = 0.0;
@@ -187,13 +190,13 @@ void solveLanesIn(const double* coefficientBlock, RowFactor* factors, std::int32
       storeVector(row + u * vectorDoubles, w1[u]);
     }
   };
-  if (coefficientBlock != nullptr) {
+  if (entries != nullptr) {
     // The factorisation's own chain runs beside the lanes' chains, row by row.
     BasicFactorSweep<KernelUnit> sweep;
-    forEachAssembledRow(coefficientBlock, n, [&](std::int32_t j, double d, double e, double f) {
-      factors[j] = sweep.row(d, e, f);
+    for (std::int32_t j = 0; j < n; ++j) {
+      factors[j] = sweep.row(entries[j].d, entries[j].e, entries[j].f);
       forwardRow(j, factors[j]);
-    });
+    }
   } else {
     for (std::int32_t j = 0; j < n; ++j) forwardRow(j, factors[j]);
   }
@@ -222,32 +225,32 @@ void solveLanesIn(const double* coefficientBlock, RowFactor* factors, std::int32
 }
 
 template <LaneLayout seriesLayout>
-void solveLanesFrom(const double* coefficientBlock, RowFactor* factors, std::int32_t n,
+void solveLanesFrom(const BandRow* entries, RowFactor* factors, std::int32_t n,
                     LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
   switch (trend.layout) {
     case LaneLayout::lanesAdjacent:
-      return solveLanesIn<seriesLayout, LaneLayout::lanesAdjacent>(coefficientBlock, factors, n,
+      return solveLanesIn<seriesLayout, LaneLayout::lanesAdjacent>(entries, factors, n,
                                                                    series, buffer, trend);
     case LaneLayout::valueRuns:
-      return solveLanesIn<seriesLayout, LaneLayout::valueRuns>(coefficientBlock, factors, n,
+      return solveLanesIn<seriesLayout, LaneLayout::valueRuns>(entries, factors, n,
                                                                series, buffer, trend);
     case LaneLayout::strided:
-      return solveLanesIn<seriesLayout, LaneLayout::strided>(coefficientBlock, factors, n, series,
+      return solveLanesIn<seriesLayout, LaneLayout::strided>(entries, factors, n, series,
                                                              buffer, trend);
   }
 }
 
-void solveLanes(const double* coefficientBlock, RowFactor* factors, std::int32_t n,
+void solveLanes(const BandRow* entries, RowFactor* factors, std::int32_t n,
                 LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
   switch (series.layout) {
     case LaneLayout::lanesAdjacent:
-      return solveLanesFrom<LaneLayout::lanesAdjacent>(coefficientBlock, factors, n, series,
+      return solveLanesFrom<LaneLayout::lanesAdjacent>(entries, factors, n, series,
                                                        buffer, trend);
     case LaneLayout::valueRuns:
-      return solveLanesFrom<LaneLayout::valueRuns>(coefficientBlock, factors, n, series, buffer,
+      return solveLanesFrom<LaneLayout::valueRuns>(entries, factors, n, series, buffer,
                                                    trend);
     case LaneLayout::strided:
-      return solveLanesFrom<LaneLayout::strided>(coefficientBlock, factors, n, series, buffer,
+      return solveLanesFrom<LaneLayout::strided>(entries, factors, n, series, buffer,
                                                  trend);
   }
 }

@@ -40,11 +40,11 @@ struct LaneKernel {
   // each vector's forward values wait on the one before.
   std::int32_t lanes;
   // The trends of `lanes` series of n >= 2 values for the n-row factorisation `factors`; when
-  // coefficientBlock is given, the factorisation of its matrix is computed into `factors`
-  // along the way (factoriseTrend's values), its chain running beside the lanes'.
-  // buffer: (n + 3) * lanes doubles of working storage. Every series value is read before the
-  // first trend value is written, so trend may be series.
-  void (*solveLanes)(const double* coefficientBlock, RowFactor* factors, std::int32_t n,
+  // `entries` (the assembled rows of the matrix, assembleRows) is given, the factorisation is
+  // computed from them into `factors` along the way (factoriseTrend's values), its chain
+  // running beside the lanes'. buffer: (n + 3) * lanes doubles of working storage. Every series
+  // value is read before the first trend value is written, so trend may be series.
+  void (*solveLanes)(const BandRow* entries, RowFactor* factors, std::int32_t n,
                      LaneSeries<const double> series, double* buffer, LaneSeries<double> trend);
   // Window l is series[l .. l + n - 1], for l < lanes; lastValues[l] receives the last trend
   // value of window l, w_{n-1}, which needs no back substitution. Every value is read before

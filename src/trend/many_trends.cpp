@@ -32,9 +32,11 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
                   std::int32_t seriesCount, StridedSeries<const double> series,
                   StridedSeries<double> trend) {
   const std::int32_t lanes = kernel.lanes;
-  WorkingStorage<2> storage;
+  WorkingStorage<3> storage;
+  BandRow* entries = obtainBandRows(storage, n);
   RowFactor* factors = obtainRowFactors(storage, n);
   double* buffer = storage.obtain(std::int64_t{lanes} * (std::int64_t{n} + 3));
+  assembleRows(coefficientBlock, n, entries);
 
   std::ptrdiff_t seriesOffsets[maxKernelLanes], trendOffsets[maxKernelLanes];
   for (std::int32_t first = 0; first < seriesCount; first += lanes) {
@@ -43,7 +45,7 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
     const LaneLayout trendLayout = groupOffsets(first, seriesCount, lanes, trend.seriesStride,
                                                 trend.valueStride, trendOffsets);
     // The first group computes the factorisation that the others use.
-    kernel.solveLanes(first == 0 ? coefficientBlock : nullptr, factors, n,
+    kernel.solveLanes(first == 0 ? entries : nullptr, factors, n,
                       {series.values + first * series.seriesStride, seriesOffsets,
                        series.valueStride, seriesLayout},
                       buffer,

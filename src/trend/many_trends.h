@@ -25,7 +25,7 @@ struct StridedSeries {
 
 // Trends of seriesCount series of n >= 2 values. trend may be series with the same strides;
 // otherwise they do not overlap and the trend positions are distinct.
-// Working storage: 5 n + lanes (n + 3) doubles.
+// Working storage: 8 n + lanes (n + 3) doubles.
 void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std::int32_t n,
                   std::int32_t seriesCount, StridedSeries<const double> series,
                   StridedSeries<double> trend);
@@ -39,7 +39,7 @@ void rollingTrendLastValues(const LaneKernel& kernel, const double* coefficientB
 
 // The trend of window k = series[k .. k + window - 1] to trends[k * windowStride + j]: the
 // windows as many series, one step apart. 2 <= window <= n, windowStride >= window, trends
-// apart from series. Working storage: 5 window + lanes (window + 3) doubles.
+// apart from series. Working storage: 8 window + lanes (window + 3) doubles.
 void windowTrends(const LaneKernel& kernel, const double* coefficientBlock, std::int32_t n,
                   std::int32_t window, const double* series, double* trends,
                   std::ptrdiff_t windowStride);

@@ -9,4 +9,10 @@ void factoriseTrend(const double* coefficientBlock, std::int32_t n, RowFactor* f
   });
 }
 
+void assembleRows(const double* coefficientBlock, std::int32_t n, BandRow* rows) {
+  forEachAssembledRow(coefficientBlock, n, [&](std::int32_t j, double d, double e, double f) {
+    rows[j] = BandRow{d, e, f};
+  });
+}
+
 }  // namespace quillane

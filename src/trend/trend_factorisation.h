@@ -12,6 +12,7 @@
 namespace quillane {
 
 static_assert(sizeof(RowFactor) == 5 * sizeof(double), "a row factor is five doubles");
+static_assert(sizeof(BandRow) == 3 * sizeof(double), "a band row is three doubles");
 
 // Room for the factors of n rows (5 n doubles) from a call's working storage.
 template <std::size_t MaxBlocks>
@@ -22,6 +23,16 @@ RowFactor* obtainRowFactors(WorkingStorage<MaxBlocks>& storage, std::int32_t n) 
 // factors[j] for j = 0 .. n-1 (n >= 2): the very values the forward sweep of solveHPF computes
 // for row j, by the same operations in the same order.
 void factoriseTrend(const double* coefficientBlock, std::int32_t n, RowFactor* factors);
+
+// Room for the assembled entries of n rows (3 n doubles) from a call's working storage.
+template <std::size_t MaxBlocks>
+BandRow* obtainBandRows(WorkingStorage<MaxBlocks>& storage, std::int32_t n) {
+  return reinterpret_cast<BandRow*>(storage.obtain(std::int64_t{3} * n));
+}
+
+// rows[j] for j = 0 .. n-1: the entries of row j of the assembled n-row matrix, as the sweeps
+// take them.
+void assembleRows(const double* coefficientBlock, std::int32_t n, BandRow* rows);
 
 }  // namespace quillane
 

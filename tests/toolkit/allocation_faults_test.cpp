@@ -42,8 +42,8 @@ struct AllocatingCall {
 };
 
 const AllocatingCall allocatingCalls[] = {
-    // The factorisation, then the rows of the lanes in flight.
-    {"Many", 2,
+    // The matrix rows, their factorisation, then the rows of the lanes in flight.
+    {"Many", 3,
      [](CallerArrays& a) {
        return quillane_hp_trend_many(a.block.data(), valueCount, 4, a.series.data(), valueCount, 1,
                                      a.output.data(), valueCount, 1);
@@ -54,7 +54,7 @@ const AllocatingCall allocatingCalls[] = {
        return quillane_hp_trend_rolling(a.block.data(), valueCount, 9, a.series.data(),
                                         a.output.data());
      }},
-    {"Windows", 2,
+    {"Windows", 3,
      [](CallerArrays& a) {
        return quillane_hp_trend_windows(a.block.data(), 20, 5, a.series.data(), a.output.data(),
                                         6);

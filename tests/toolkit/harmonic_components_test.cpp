@@ -40,14 +40,17 @@ std::vector<double> cleanCycle(std::int32_t n) {
 
 std::vector<quillane_harmonic_component> sentinelRecords(std::int32_t harmonics) {
   std::vector<quillane_harmonic_component> records(static_cast<std::size_t>(harmonics));
-  std::memset(records.data(), 0xA5, records.size() * sizeof(quillane_harmonic_component));
+  if (!records.empty()) {
+    std::memset(records.data(), 0xA5, records.size() * sizeof(quillane_harmonic_component));
+  }
   return records;
 }
 
 bool sameBytes(const std::vector<quillane_harmonic_component>& a,
                const std::vector<quillane_harmonic_component>& b) {
   return a.size() == b.size() &&
-         std::memcmp(a.data(), b.data(), a.size() * sizeof(quillane_harmonic_component)) == 0;
+         (a.empty() ||
+          std::memcmp(a.data(), b.data(), a.size() * sizeof(quillane_harmonic_component)) == 0);
 }
 
 // The record of a one-harmonic model of the series (the model itself is checked elsewhere).

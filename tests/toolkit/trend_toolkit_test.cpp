@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "perf_equivalence/random_inputs.h"
@@ -160,6 +161,40 @@ TEST_P(Refused, WithArgumentStatusAndNothingWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Refused, ::testing::ValuesIn(refusals),
                          [](const auto& info) { return info.param.name; });
+
+// Calls on one shared block and one shared series from several threads at once give the bits of
+// the same calls made one after the other.
+TEST(Threads, ConcurrentCallsGiveTheSequentialBits) {
+  RandomInputs random(0x51e1);
+  const std::int32_t n = 300, count = 20, window = 60;
+  const std::vector<double> series = random.series(n * count, 0.01);
+  const std::vector<double> block = periodBlock(30);
+  const auto run = [&](std::vector<double>& many, std::vector<double>& last) {
+    many.assign(series.size(), 0.0);
+    last.assign(series.size(), 0.0);
+    EXPECT_EQ(quillane_hp_trend_many(block.data(), n, count, series.data(), n, 1, many.data(), n,
+                                     1),
+              QUILLANE_OK);
+    EXPECT_EQ(quillane_hp_trend_rolling(block.data(), n * count, window, series.data(),
+                                        last.data()),
+              QUILLANE_OK);
+  };
+  std::vector<double> many, last;
+  run(many, last);
+  constexpr int threads = 4;
+  std::vector<std::vector<double>> manyOf(threads), lastOf(threads);
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      for (int round = 0; round < 5; ++round) run(manyOf[t], lastOf[t]);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  for (int t = 0; t < threads; ++t) {
+    EXPECT_EQ(firstDifference(manyOf[t].data(), many.data(), many.size()), -1) << t;
+    EXPECT_EQ(firstDifference(lastOf[t].data(), last.data(), last.size()), -1) << t;
+  }
+}
 
 // No series is a valid request that writes nothing, whatever the arrays.
 TEST(ManySeries, NoSeriesWritesNothing) {

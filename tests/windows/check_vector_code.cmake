@@ -1,6 +1,9 @@
 # Fails when a linked library contains a fused multiply-add (every product and sum is rounded on
-# its own), and, with -DVEX=OFF, any VEX-encoded instruction (AVX and later: the 32-bit DLL is
-# SSE2 only). Runs on ELF and PE files alike.
+# its own); with -DVEX=OFF, when it contains any VEX-encoded instruction (AVX and later: the
+# 32-bit DLL is SSE2 only); otherwise when a VEX-encoded instruction lies in a function that is
+# not one of the library's internal ones (namespace quillane, unnamed namespace): code compiled
+# for AVX2 must stay inside the kernels chosen at run time, never stand in for a shared inline
+# function. Runs on ELF and PE files alike.
 # Usage: cmake -DOBJDUMP=... -DLIBRARY=... -DLISTING=<file to write> [-DVEX=OFF]
 #              -P check_vector_code.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -21,15 +24,35 @@ if(fused_lines)
   list(GET fused_lines 0 example)
   string(APPEND failures "fused multiply-add instructions, for instance: ${example}\n")
 endif()
-if(DEFINED VEX AND NOT VEX)
-  file(STRINGS "${LISTING}" vex_lines REGEX "^ *[0-9a-f]+:\t${vex}( |$)")
-  if(vex_lines)
-    list(GET vex_lines 0 example)
-    list(LENGTH vex_lines count)
-    string(APPEND failures "${count} VEX-encoded instructions, for instance: ${example}\n")
+file(STRINGS "${LISTING}" lines REGEX "^[0-9a-f]+ <[^>]+>:$|^ *[0-9a-f]+:\t${vex}( |$)")
+set(function "")
+set(vex_functions "")
+set(vex_count 0)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[0-9a-f]+ <([^>]+)>:$")
+    set(function "${CMAKE_MATCH_1}")
+  else()
+    math(EXPR vex_count "${vex_count} + 1")
+    if(NOT function IN_LIST vex_functions)
+      list(APPEND vex_functions "${function}")
+    endif()
   endif()
+endforeach()
+if(DEFINED VEX AND NOT VEX)
+  if(vex_count GREATER 0)
+    list(GET vex_functions 0 example)
+    string(APPEND failures "${vex_count} VEX-encoded instructions, the first in ${example}\n")
+  endif()
+else()
+  foreach(name IN LISTS vex_functions)
+    if(NOT name MATCHES "^_Z+N8quillane12_GLOBAL__N_1")
+      string(APPEND failures "VEX-encoded instructions in ${name}, outside the internal kernels\n")
+    endif()
+  endforeach()
 endif()
 if(failures)
   message(FATAL_ERROR "${LIBRARY}:\n${failures}")
 endif()
-message(STATUS "${LIBRARY}: no fused multiply-add")
+list(LENGTH vex_functions vex_function_count)
+message(STATUS "${LIBRARY}: no fused multiply-add; ${vex_count} VEX-encoded instructions in "
+               "${vex_function_count} internal functions")

@@ -21,8 +21,8 @@ endif()
 add_executable(quillane_windows_host ${host_sources})
 target_compile_features(quillane_windows_host PRIVATE cxx_std_17)
 target_include_directories(quillane_windows_host PRIVATE
-  "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/include" "${PROJECT_BINARY_DIR}/include")
-target_link_libraries(quillane_windows_host PRIVATE version)
+  "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/include" "${PROJECT_BINARY_DIR}/include")
+target_link_libraries(quillane_windows_host PRIVATE quillane_test_support version)
 target_link_options(quillane_windows_host PRIVATE -static-libgcc -static-libstdc++)
 quillane_exact_arithmetic(quillane_windows_host)
 set_target_properties(quillane_windows_host PROPERTIES
