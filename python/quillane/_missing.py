@@ -69,8 +69,9 @@ def missing_count(data, begin=0, end=None):
     are indices into a panel, [0] for a single series. Missing entries hold NaN among the
     values, and one NaN makes the sum NaN, so an argument with none costs one sum."""
     values = data.values[..., begin:end]
-    if not np.isnan(values.sum()):
-        return 0, []
+    with np.errstate(all="ignore"):  # overflow to inf, or inf - inf, is no gap
+        if not np.isnan(values.sum()):
+            return 0, []
     absent = np.isnan(values)
     return int(absent.sum()), np.flatnonzero(np.atleast_2d(absent).any(axis=-1)).tolist()
 

@@ -227,13 +227,16 @@ def test_propagated_missing_values_are_counted_in_a_warning_from_the_callers_lin
 
 @pytest.mark.parametrize("call", [c for c, _, _ in SPREADING.values()], ids=SPREADING.keys())
 def test_no_missing_value_warning_without_missing_values_or_under_another_policy(call):
-    # infinities of both signs make a sum NaN, but they are values, not gaps
+    # infinities of both signs make a sum NaN, and values near the largest overflow it, but
+    # they are values, not gaps: no warning, from the package or from numpy's arithmetic
     with_infinities = X.copy()
     with_infinities[[5, 6]] = np.inf, -np.inf
     with warnings.catch_warnings():
         warnings.simplefilter("error", quillane.MissingValueWarning)
         call(X)
+        warnings.simplefilter("error", RuntimeWarning)
         call(with_infinities)
+        call(np.full_like(X, 1e308))
 
 
 def test_no_missing_value_warning_under_omit_or_for_gaps_outside_the_fitted_segment():
