@@ -27,6 +27,10 @@ class MissingValueWarning(QuillaneWarning):
     warnings.simplefilter("ignore", quillane.MissingValueWarning)."""
 
 
+# Shown, raised and pickled as quillane.<name>, where users import them from.
+for _category in (QuillaneWarning, ConditioningWarning, MissingValueWarning):
+    _category.__module__ = "quillane"
+
 _PACKAGE = os.path.dirname(os.path.abspath(__file__))
 
 
