@@ -3,9 +3,11 @@
 #include <cmath>
 #include <iostream>
 
+#include "cli_error.h"
 #include "conditioning.h"
 #include "harmonic_report.h"
 #include "library_calls.h"
+#include "number_format.h"
 
 namespace quillane::cli {
 
@@ -18,24 +20,80 @@ bool anyNonFinite(const std::vector<double>& values, int first, int count) {
   return false;
 }
 
+std::string describe(const MissingCell& cell) {
+  return cell.marker.empty() ? std::string("an empty cell") : "\"" + cell.marker + "\"";
+}
+
+// Stops at the first missing cell of rows first .. first + count - 1.
+void refuseMissing(const Series& series, std::size_t first, std::size_t count,
+                   const std::string& needs, bool omitHelps) {
+  const MissingCell* cell = series.firstMissingIn(first, count);
+  if (cell == nullptr) return;
+  throw InputError(placeMessage(series.source, cell->line, cell->column,
+                                "missing value (" + describe(*cell) + ") in column \"" +
+                                    series.name + "\": " + needs + " every value" +
+                                    (omitHelps ? "; --missing omit leaves the missing values out"
+                                               : "")));
+}
+
+std::string plural(std::size_t count, const std::string& word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
 }  // namespace
 
 void warn(const std::vector<std::string>& warnings) {
   for (const std::string& warning : warnings) std::cerr << "quillane: warning: " << warning << '\n';
 }
 
-Computed computeTrend(const Series& series, const TrendRequest& request) {
+void note(const std::string& text) { std::cerr << "quillane: note: " << text << '\n'; }
+
+std::string trendTitle(const TrendRequest& request) {
+  const std::string kind = request.window     ? "Rolling Hodrick-Prescott trend (window " +
+                                                    std::to_string(*request.window) + "), "
+                           : request.oneSided ? "One-sided Hodrick-Prescott trend, "
+                                              : "Hodrick-Prescott trend, ";
+  return kind + (request.lambda ? "lambda " + formatShortest(*request.lambda)
+                                : "period " + std::to_string(request.period));
+}
+
+Computed computeTrend(const Series& series, const TrendRequest& request, MissingPolicy missing) {
   checkTrend(request, series.values.size());
   warn(trendWarnings(request, series.values.size()));
+  const CoefficientBlock block =
+      request.lambda ? blockForLambda(*request.lambda) : blockForPeriod(request.period);
   const int count = static_cast<int>(series.values.size());
+  if (!series.missing.empty()) {
+    // A rolling trend shares one factorisation among its windows; weights would give each
+    // window a factorisation of its own, so gaps are refused there.
+    if (missing == MissingPolicy::refuse || request.window) {
+      refuseMissing(series, 0, series.values.size(),
+                    request.window ? std::string("a rolling trend needs") : std::string("the trend needs"),
+                    !request.window);
+    }
+    std::vector<double> weights(series.values.size(), 1.0);
+    for (const MissingCell& cell : series.missing) weights[cell.row] = 0.0;
+    warn(nonFiniteWarnings(series, 0, series.values.size(), "every trend value is NaN"));
+    Computed trend{{request.oneSided ? "one_sided_trend" : "trend",
+                    weightedTrendOf(series.values, weights, block, request.oneSided)},
+                   0, count};
+    note("--missing omit: " + plural(series.missing.size(), "missing value") + " of \"" +
+         series.name + "\" left out (weight 0); the trend bridges the gaps");
+    return trend;
+  }
+  if (request.oneSided) {
+    warn(nonFiniteWarnings(series, 0, series.values.size(),
+                           "every one-sided trend value from it on is NaN"));
+    return {{"one_sided_trend", oneSidedTrendOf(series.values, block)}, 0, count};
+  }
   if (!request.window) {
     warn(nonFiniteWarnings(series, 0, series.values.size(), "every trend value is NaN"));
-    return {{"trend", trendOf(series.values, request.period)}, 0, count};
+    return {{"trend", trendOf(series.values, block)}, 0, count};
   }
   const int window = *request.window;
   warn(nonFiniteWarnings(series, 0, series.values.size(),
                          "the trend of every window that holds it is NaN"));
-  return {{"rolling_trend", rollingTrendOf(series.values, request.period, window)}, window - 1,
+  return {{"rolling_trend", rollingTrendOf(series.values, block, window)}, window - 1,
           count - window + 1};
 }
 
@@ -43,6 +101,7 @@ Computed computeHarmonic(const Series& series, const HarmonicRequest& request,
                          std::vector<quillane_harmonic_component>* components) {
   checkHarmonic(request, series.values.size());
   warn(harmonicWarnings(request, series.values.size()));
+  refuseMissing(series, 0, series.values.size(), "a harmonic model needs", false);
   warn(nonFiniteWarnings(series, 0, series.values.size(), "every model value is NaN"));
   const int count = static_cast<int>(series.values.size());
   HarmonicFit fit = harmonicFitOf(series.values, request.harmonics, request.tolerance);
@@ -59,6 +118,7 @@ Computed computeRegression(const Series& series, RegressRequest request) {
   const int span = *request.span;  // settled by checkRegress
   const auto first = static_cast<std::size_t>(request.first);
   const auto points = static_cast<std::size_t>(span) + 1;
+  refuseMissing(series, first, points, "the fitted segment needs", false);
   warn(nonFiniteWarnings(series, first, points, "every fitted value is NaN"));
   Computed fit{{"fitted", regressionOf(series.values, request.degree, request.first, span)},
                request.first, span + 1};
@@ -69,14 +129,71 @@ Computed computeRegression(const Series& series, RegressRequest request) {
   return fit;
 }
 
-std::vector<BandPair> computeBands(const Series& series, const Computed& centre,
-                                   const std::vector<double>& factors) {
+std::vector<BandPair> computeBands(const Series& series, const Computed& given,
+                                   const std::vector<double>& factors, MissingPolicy missing,
+                                   const Series* centreColumn) {
   checkFactors(factors);
+  Computed centre = given;
+  if (centreColumn != nullptr) {
+    // A column written by this command holds its result over a segment, missing elsewhere
+    // (a regression): the bands follow that segment.
+    const std::vector<double>& values = centre.line.values;
+    int first = 0, last = static_cast<int>(values.size()) - 1;
+    while (first <= last && centreColumn->firstMissingIn(static_cast<std::size_t>(first), 1)) ++first;
+    while (last >= first && centreColumn->firstMissingIn(static_cast<std::size_t>(last), 1)) --last;
+    if (first > last) {
+      throw InputError(series.source + ": column \"" + centreColumn->name +
+                       "\" has no values: there is no centre line");
+    }
+    centre.first = first;
+    centre.count = last - first + 1;
+  }
+  const auto first = static_cast<std::size_t>(centre.first);
+  const auto count = static_cast<std::size_t>(centre.count);
+  std::vector<std::size_t> present;
+  for (std::size_t row = first; row < first + count; ++row) {
+    if (!series.firstMissingIn(row, 1) && !(centreColumn && centreColumn->firstMissingIn(row, 1))) {
+      present.push_back(row);
+    }
+  }
+  if (present.size() < count && missing == MissingPolicy::refuse) {
+    // The first row with a gap, in whichever of the two columns it is.
+    std::size_t gap = first;
+    while (gap - first < present.size() && present[gap - first] == gap) ++gap;
+    refuseMissing(series, gap, 1, "the bands need", true);
+    if (centreColumn != nullptr) refuseMissing(*centreColumn, gap, 1, "the bands need", true);
+  }
+  if (present.size() < 2) throw InputError(series.source + ": fewer than two rows for the bands");
   if (anyNonFinite(centre.line.values, centre.first, centre.count) ||
       anyNonFinite(series.values, centre.first, centre.count)) {
-    warn({"a series or centre value is not finite: sigma and every band value are NaN"});
+    if (present.size() == count) {
+      warn({"a series or centre value is not finite: sigma and every band value are NaN"});
+    }
   }
-  return bandsAround(series.values, centre.line.values, factors, centre.first, centre.count);
+  if (present.size() == count) {
+    return bandsAround(series.values, centre.line.values, factors, centre.first, centre.count);
+  }
+  // The present rows side by side: sigma is the root mean square over them alone.
+  std::vector<double> values, centres;
+  for (std::size_t row : present) {
+    values.push_back(series.values[row]);
+    centres.push_back(centre.line.values[row]);
+  }
+  std::vector<BandPair> packed =
+      bandsAround(values, centres, factors, 0, static_cast<int>(present.size()));
+  note("--missing omit: " + plural(count - present.size(), "row") +
+       " with a missing value left out of the bands (sigma over the " +
+       std::to_string(present.size()) + " others)");
+  for (BandPair& pair : packed) {
+    std::vector<double> upper(series.values.size(), std::nan("")), lower(upper);
+    for (std::size_t k = 0; k < present.size(); ++k) {
+      upper[present[k]] = pair.upper[k];
+      lower[present[k]] = pair.lower[k];
+    }
+    pair.upper = std::move(upper);
+    pair.lower = std::move(lower);
+  }
+  return packed;
 }
 
 }  // namespace quillane::cli

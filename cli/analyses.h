@@ -14,6 +14,10 @@
 
 namespace quillane::cli {
 
+// What to do with a missing cell where an analysis needs every value: stop with its place
+// (refuse), or leave it out (omit): a trend bridges it with weight 0, bands leave out its row.
+enum class MissingPolicy { refuse, omit };
+
 // A result line and the rows on which it is defined (first .. first + count - 1).
 struct Computed {
   ResultLine line;
@@ -21,18 +25,25 @@ struct Computed {
   int count = 0;
 };
 
-Computed computeTrend(const Series& series, const TrendRequest& request);
+Computed computeTrend(const Series& series, const TrendRequest& request, MissingPolicy missing);
 // When `components` is given it receives what was found for each harmonic.
 Computed computeHarmonic(const Series& series, const HarmonicRequest& request,
                          std::vector<quillane_harmonic_component>* components = nullptr);
 Computed computeRegression(const Series& series, RegressRequest request);
 
-// The band pairs around `centre` over its defined rows.
+// The chart's title for a trend request: "period 40", "lambda 1600", with its kind.
+std::string trendTitle(const TrendRequest& request);
+
+// The band pairs around `centre` over its defined rows. A centre read from a column
+// (`centreColumn`) is defined from its first to its last present value.
 std::vector<BandPair> computeBands(const Series& series, const Computed& centre,
-                                   const std::vector<double>& factors);
+                                   const std::vector<double>& factors, MissingPolicy missing,
+                                   const Series* centreColumn);
 
 // Prints each warning to standard error as "quillane: warning: ...".
 void warn(const std::vector<std::string>& warnings);
+// Prints "quillane: note: ..." for what the command did on its own accord.
+void note(const std::string& text);
 
 }  // namespace quillane::cli
 

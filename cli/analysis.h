@@ -1,5 +1,5 @@
-// What one run of the command produced: the input series, the result lines over the same
-// index, and band pairs. The CSV writer and the chart both read it.
+// What one run of the command produced: the index column, the input series, the result lines
+// over the same rows, and band pairs. The CSV writer and the chart both read it.
 #ifndef QUILLANE_CLI_ANALYSIS_H
 #define QUILLANE_CLI_ANALYSIS_H
 
@@ -26,6 +26,8 @@ struct Analysis {
   Series series;
   std::vector<ResultLine> lines;
   std::vector<BandPair> bands;
+  IndexColumn index;         // empty name: the rows are numbered
+  bool cyclePanel = false;   // the chart adds a panel with the series minus lines[0]
 };
 
 }  // namespace quillane::cli

@@ -29,7 +29,8 @@ Command addBandsCommand(CLI::App& app) {
       ->required()
       ->expected(1, 3);
   auto* centreOption = command->add_option("--centre,--center", options->centreColumn,
-                                     "the centre line: a column of the file (name or position)")
+                                     "the centre line: a column of the file (name or position); "
+                                     "bands run from its first to its last value")
                            ->type_name("COLUMN");
   auto* aroundOption = command->add_option("--around", options->around,
                                      "the centre line computed in this run: trend, harmonic or regress")
@@ -44,6 +45,7 @@ Command addBandsCommand(CLI::App& app) {
       "The trend, harmonic and regress options apply with the matching --around.\n"
       "Examples:\n"
       "  quillane bands --factors 1,2 --around trend --period 40 --column realgdp data/macrodata.csv\n"
+      "  quillane regress --degree 2 --first 100 --span 80 --column realgdp -o results.csv data/macrodata.csv\n"
       "  quillane bands --factors 1,2,3 --centre fitted --column realgdp results.csv");
   return {command, [options, command] {
             if (options->centreColumn.empty() && options->around.empty()) {
@@ -51,24 +53,31 @@ Command addBandsCommand(CLI::App& app) {
                                "trend|harmonic|regress");
             }
             const std::vector<double> factors = readFactors(options->factors);
-            if (options->around == "trend" && command->count("--period") == 0) {
-              throw UsageError("--around trend needs --period");
+            if (options->around == "trend" && command->count("--period") == 0 &&
+                !options->trend.lambda) {
+              throw UsageError("--around trend needs --period or --lamb");
             }
-            const CsvTable table = loadTable(options->input);
-            Analysis analysis{"Deviation bands", takeSeries(table, options->input.column), {}, {}};
+            std::vector<std::string> alsoColumns;
+            if (!options->centreColumn.empty()) alsoColumns.push_back(options->centreColumn);
+            Table table = loadTable(options->input, options->output, alsoColumns);
+            Analysis analysis = analysisOf(table, "Deviation bands");
+            const MissingPolicy missing = options->input.missingPolicy();
             Computed centre;
+            const Series* centreColumn = nullptr;
             if (!options->centreColumn.empty()) {
-              const Series column = takeSeries(table, options->centreColumn);
-              centre = {{column.name, column.values}, 0, static_cast<int>(column.values.size())};
+              centreColumn = &table.columns[1];
+              centre = {{centreColumn->name, centreColumn->values}, 0,
+                        static_cast<int>(centreColumn->values.size())};
             } else if (options->around == "trend") {
-              centre = computeTrend(analysis.series, options->trend);
+              centre = computeTrend(analysis.series, options->trend, missing);
             } else if (options->around == "harmonic") {
               centre = computeHarmonic(analysis.series, options->harmonic);
             } else {
               centre = computeRegression(analysis.series, options->regress);
             }
             analysis.title += " around " + centre.line.name;
-            analysis.bands = computeBands(analysis.series, centre, factors);
+            analysis.bands =
+                computeBands(analysis.series, centre, factors, missing, centreColumn);
             analysis.lines.push_back(std::move(centre.line));
             writeResults(analysis, options->output);
           }};

@@ -1,10 +1,13 @@
 #include "command_options.h"
 
-#include <filesystem>
-#include <system_error>
+#include <charconv>
+#include <iterator>
+#include <limits>
+#include <memory>
 
 #include "cli_error.h"
 #include "csv_output.h"
+#include "input_source.h"
 #include "output_file.h"
 #include "svg_chart.h"
 
@@ -12,47 +15,107 @@ namespace quillane::cli {
 
 namespace {
 
-// Two output paths that name one file, however written ("out.csv", "./out.csv", a link to it).
-bool sameTarget(const std::string& a, const std::string& b) {
-  if (a == "-" || b == "-") return a == b;
-  std::error_code error;
-  if (std::filesystem::equivalent(a, b, error)) return true;
-  // Absolute first: a relative path whose first element does not exist comes back unchanged.
-  const auto resolved = [](const std::string& path) {
-    std::error_code failed;
-    const std::filesystem::path canonical =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(path, failed), failed);
-    return failed ? std::filesystem::path(path).lexically_normal() : canonical;
-  };
-  return resolved(a) == resolved(b);
+int decimalValue(const std::string& option, const std::string& text) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (begin != end && *begin == '+') ++begin;
+  long long value = 0;
+  const auto [stop, error] = std::from_chars(begin, end, value, 10);
+  if (begin == end || stop != end || error == std::errc::invalid_argument) {
+    throw UsageError(option + " " + text + ": not a decimal integer");
+  }
+  if (error == std::errc::result_out_of_range || value < std::numeric_limits<int>::min() ||
+      value > std::numeric_limits<int>::max()) {
+    throw UsageError(option + " " + text + ": outside the range of a 32-bit integer");
+  }
+  return static_cast<int>(value);
 }
 
-// The chart and the CSV replace their targets one after the other, so one path for both would
-// keep only the second.
-void checkOutputs(const OutputOptions& options) {
-  const std::string csv = options.output.empty() ? "-" : options.output;
-  if (options.plot.empty() || !sameTarget(csv, options.plot)) return;
-  throw UsageError(csv == "-" ? std::string("--plot -: the chart and the CSV would both go to "
-                                            "standard output; give --output FILE or another --plot")
-                              : "--output " + options.output + " and --plot " + options.plot +
-                                    " name the same file: give the chart a path of its own");
+std::string longestName(const std::string& names) {
+  const std::size_t comma = names.rfind(',');
+  return comma == std::string::npos ? names : names.substr(comma + 1);
+}
+
+std::vector<std::string> splitList(const std::string& list) {
+  std::vector<std::string> items;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', begin);
+    items.push_back(list.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
+    if (comma == std::string::npos) return items;
+    begin = comma + 1;
+  }
+}
+
+bool endsWithSvg(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string extension = path.substr(path.size() - 4);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".svg";
+}
+
+std::vector<OutputTarget> targetsOf(const OutputOptions& options, bool withCsv) {
+  std::vector<OutputTarget> targets;
+  if (withCsv) targets.push_back({"--output", options.output.empty() ? "-" : options.output, {}, {}});
+  if (!options.plot.empty()) targets.push_back({"--plot", options.plot, {}, {}});
+  return targets;
 }
 
 }  // namespace
+
+MissingPolicy InputOptions::missingPolicy() const {
+  return missing == "omit" ? MissingPolicy::omit : MissingPolicy::refuse;
+}
+
+CLI::Option* addDecimalOption(CLI::App& command, const std::string& names, int& target,
+                              const std::string& description) {
+  const std::string option = longestName(names);
+  return command
+      .add_option_function<std::string>(
+          names, [&target, option](const std::string& text) { target = decimalValue(option, text); },
+          description)
+      ->default_str(std::to_string(target));
+}
+
+CLI::Option* addDecimalOption(CLI::App& command, const std::string& names,
+                              std::optional<int>& target, const std::string& description) {
+  const std::string option = longestName(names);
+  return command.add_option_function<std::string>(
+      names, [&target, option](const std::string& text) { target = decimalValue(option, text); },
+      description);
+}
 
 void addInputOptions(CLI::App& command, InputOptions& options) {
   command.add_option("input", options.input, "CSV file to read, or - for standard input")
       ->type_name("FILE")
       ->required();
   command.add_option("-c,--column", options.column,
-                     "the series column: a header name or a 1-based position")
-      ->type_name("COLUMN")
-      ->capture_default_str();
+                     "the series column: a header name or a 1-based position (default: the "
+                     "file's only numeric column)")
+      ->type_name("COLUMN");
   command.add_option("--header", options.header,
-                     "whether the first row is a header: auto detects a row with any "
-                     "non-numeric field")
+                     "whether the first row is a header: auto detects a row with any field "
+                     "that is neither a number nor missing")
       ->type_name("MODE")
       ->check(CLI::IsMember({"auto", "yes", "no"}))
+      ->capture_default_str();
+  auto* index = command.add_option("--index", options.index,
+                                   "the index column (dates, years) carried into the output and "
+                                   "onto the chart's axis; default: a first column named like a "
+                                   "date, year, time or period")
+                    ->type_name("COLUMN");
+  command.add_flag("--no-index", options.noIndex, "number the rows instead of taking an index column")
+      ->excludes(index);
+  command.add_option("--na-values", options.naValues,
+                     "the texts that mark a missing value, comma-separated (an empty cell is "
+                     "always missing)")
+      ->type_name("LIST")
+      ->capture_default_str();
+  command.add_option("--missing", options.missing,
+                     "refuse: stop at a missing value the analysis needs; omit: leave missing "
+                     "values out (a trend bridges the gaps, bands leave out their rows)")
+      ->type_name("MODE")
+      ->check(CLI::IsMember({"refuse", "omit"}))
       ->capture_default_str();
 }
 
@@ -62,28 +125,35 @@ void addOutputOptions(CLI::App& command, OutputOptions& options) {
                      "when everything succeeded)")
       ->type_name("FILE");
   command.add_option("--plot", options.plot,
-                     "also draw the series and the results as an SVG chart in FILE (not the "
+                     "also draw the series and the results as an SVG chart in FILE.svg (not the "
                      "--output file)")
       ->type_name("FILE");
 }
 
-void addTrendOptions(CLI::App& command, TrendRequest& request, bool periodRequired) {
-  auto* period =
-      command.add_option("-p,--period", request.period,
-                         "cut-off period of the Hodrick-Prescott trend, N samples (2 or more)")
-          ->type_name("N");
-  if (periodRequired) period->required();
-  command.add_option("-w,--window", request.window,
-                     "rolling trend: the trend of each window of N values (2 or more) ending at a "
-                     "row, taken at its last value (one coefficient block for all windows)")
+void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequired) {
+  auto* period = addDecimalOption(
+      command, "-p,--period", request.period,
+      "cut-off period of the Hodrick-Prescott trend, N samples (2 or more)");
+  period->type_name("N")->default_str("");
+  auto* lambda = command.add_option("--lamb,--lambda", request.lambda,
+                                    "the smoothing weight itself in place of --period (1600 for "
+                                    "quarterly data, 100 or 6.25 for annual, 129600 for monthly)")
+                     ->type_name("X");
+  period->excludes(lambda);
+  (void)trendRequired;
+  addDecimalOption(command, "-w,--window", request.window,
+                   "rolling trend: the trend of each window of N values (2 or more) ending at a "
+                   "row, taken at its last value (one factorisation for all windows)")
       ->type_name("N");
+  command.add_flag("--one-sided", request.oneSided,
+                   "one-sided trend: each value from the values up to it only (the trend as it "
+                   "was known at the time)");
 }
 
 void addHarmonicOptions(CLI::App& command, HarmonicRequest& request) {
-  command.add_option("-n,--harmonics", request.harmonics,
-                     "number N of sinusoids to fit in turn (1 or more)")
-      ->type_name("N")
-      ->capture_default_str();
+  addDecimalOption(command, "-n,--harmonics", request.harmonics,
+                   "number N of sinusoids to fit in turn (1 or more)")
+      ->type_name("N");
   command.add_option("-t,--tolerance", request.tolerance,
                      "convergence tolerance of the frequency iteration")
       ->type_name("X")
@@ -91,35 +161,97 @@ void addHarmonicOptions(CLI::App& command, HarmonicRequest& request) {
 }
 
 void addRegressOptions(CLI::App& command, RegressRequest& request) {
-  command.add_option("-d,--degree", request.degree, "degree N of the polynomial, 0 to 8")
-      ->type_name("N")
-      ->capture_default_str();
-  command.add_option("--first", request.first, "index (0-based row) of the first point fitted")
-      ->type_name("INDEX")
-      ->capture_default_str();
-  command.add_option("--span", request.span,
-                     "the segment is --first .. --first + SPAN (SPAN + 1 points, SPAN 0 or "
-                     "more); default: to the last value")
+  addDecimalOption(command, "-d,--degree", request.degree, "degree N of the polynomial, 0 to 8")
+      ->type_name("N");
+  addDecimalOption(command, "--first", request.first, "index (0-based row) of the first point fitted")
+      ->type_name("INDEX");
+  addDecimalOption(command, "--span", request.span,
+                   "the segment is --first .. --first + SPAN (SPAN + 1 points, SPAN 0 or more); "
+                   "default: to the last value")
       ->type_name("SPAN");
 }
 
-CsvTable loadTable(const InputOptions& options) {
-  const HeaderMode mode = options.header == "yes"  ? HeaderMode::present
-                          : options.header == "no" ? HeaderMode::absent
-                                                   : HeaderMode::detect;
-  return readCsv(options.input, mode);
+void checkOutputOptions(const OutputOptions& output, const FileIdentity& input, bool withCsv,
+                        const std::vector<OutputTarget>& more) {
+  if (!output.plot.empty() && !meansStandardOutput(output.plot) && !endsWithSvg(output.plot)) {
+    throw UsageError("--plot " + output.plot +
+                     ": the chart is SVG; give a file name ending in .svg (or - for standard "
+                     "output)");
+  }
+  std::vector<OutputTarget> targets = targetsOf(output, withCsv);
+  targets.insert(targets.end(), more.begin(), more.end());
+  checkOutputTargets(targets, input);
 }
 
-void writeResults(const Analysis& analysis, const OutputOptions& options) {
-  checkOutputs(options);
-  const std::string csv = formatCsv(analysis);
-  const std::string chart = options.plot.empty() ? std::string() : renderChart(analysis);
-  if (!options.plot.empty()) writeWholeFile(options.plot, chart);
-  writeWholeFile(options.output.empty() ? "-" : options.output, csv);
+Table loadTable(const InputOptions& input, const OutputOptions& output,
+                const std::vector<std::string>& alsoColumns, const std::vector<OutputTarget>& more) {
+  FileSource source(input.input);
+  checkOutputOptions(output, source.identity(), true, more);
+  ReadRequest request;
+  request.header = input.header == "yes"  ? HeaderMode::present
+                   : input.header == "no" ? HeaderMode::absent
+                                          : HeaderMode::detect;
+  request.column = input.column;
+  request.alsoColumns = alsoColumns;
+  if (input.noIndex) request.index = std::string();
+  else if (input.index) request.index = *input.index;
+  request.missingMarkers.clear();
+  for (const std::string& marker : splitList(input.naValues)) {
+    if (!marker.empty()) request.missingMarkers.push_back(marker);
+  }
+  return readTable(source, request);
 }
 
-void writeChart(const Analysis& analysis, const std::string& path) {
-  writeWholeFile(path, renderChart(analysis));
+Analysis analysisOf(Table& table, std::string title) {
+  Analysis analysis;
+  analysis.title = std::move(title);
+  analysis.series = std::move(table.columns.front());
+  analysis.index = std::move(table.index);
+  return analysis;
+}
+
+bool meansStandardOutput(const std::string& path) {
+  return path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
+}
+
+void writeResults(const Analysis& analysis, const OutputOptions& options, bool withCsv,
+                  std::vector<OutputTarget> more) {
+  std::vector<OutputTarget> targets = targetsOf(options, withCsv);
+  std::vector<std::string> warnings;
+  for (OutputTarget& target : targets) {
+    if (target.option == "--plot") {
+      target.text = renderChart(analysis, warnings);
+    } else {
+      target.produce = [&analysis](const TextSink& sink) { formatCsv(analysis, sink); };
+    }
+  }
+  warn(warnings);
+  targets.insert(targets.end(), std::make_move_iterator(more.begin()),
+                 std::make_move_iterator(more.end()));
+  writeOutputs(targets);
+}
+
+Command addSingleResultCommand(CLI::App& app, SingleResult result) {
+  struct Options {
+    InputOptions input;
+    OutputOptions output;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* command = app.add_subcommand(result.name, result.description);
+  addInputOptions(*command, options->input);
+  result.addOptions(*command);
+  addOutputOptions(*command, options->output);
+  command->footer(std::string("Examples:\n") + result.examples);
+  return {command, [options, result] {
+            const std::vector<OutputTarget> more =
+                result.moreOutputs ? result.moreOutputs() : std::vector<OutputTarget>();
+            Table table = loadTable(options->input, options->output, {}, more);
+            Analysis analysis = analysisOf(table, result.title());
+            analysis.lines.push_back(
+                result.compute(analysis.series, options->input.missingPolicy()).line);
+            analysis.cyclePanel = result.cyclePanel;
+            writeResults(analysis, options->output, true, more);
+          }};
 }
 
 }  // namespace quillane::cli

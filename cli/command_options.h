@@ -4,20 +4,29 @@
 #define QUILLANE_CLI_COMMAND_OPTIONS_H
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "analyses.h"
 #include "analysis.h"
 #include "csv_table.h"
+#include "output_file.h"
 #include "requests.h"
 
 namespace quillane::cli {
 
 struct InputOptions {
   std::string input;
-  std::string column = "1";
+  std::string column;  // empty: the file's only numeric column
   std::string header = "auto";
+  std::optional<std::string> index;  // absent: detected
+  bool noIndex = false;
+  std::string naValues = "NA,NaN,nan,null";
+  std::string missing = "refuse";
+  MissingPolicy missingPolicy() const;
 };
 
 struct OutputOptions {
@@ -33,16 +42,56 @@ struct Command {
 
 void addInputOptions(CLI::App& command, InputOptions& options);
 void addOutputOptions(CLI::App& command, OutputOptions& options);
-void addTrendOptions(CLI::App& command, TrendRequest& request, bool periodRequired);
+void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequired);
 void addHarmonicOptions(CLI::App& command, HarmonicRequest& request);
 void addRegressOptions(CLI::App& command, RegressRequest& request);
 
-CsvTable loadTable(const InputOptions& options);
+// An integer option read as decimal whatever its leading zeros ("040" is 40, not octal 32),
+// refused with a message naming the option when it is not a whole decimal number in range.
+CLI::Option* addDecimalOption(CLI::App& command, const std::string& names, int& target,
+                              const std::string& description);
+CLI::Option* addDecimalOption(CLI::App& command, const std::string& names,
+                              std::optional<int>& target, const std::string& description);
 
-// The CSV to --output (or standard output), and the chart to --plot when it was asked for.
-// Both texts are complete before either file is replaced.
-void writeResults(const Analysis& analysis, const OutputOptions& options);
-void writeChart(const Analysis& analysis, const std::string& path);
+// Refuses a chart path that is not .svg, and outputs that would overwrite the input or each
+// other (UsageError).
+// `more` are further targets of the command (their texts not needed yet).
+void checkOutputOptions(const OutputOptions& output, const FileIdentity& input, bool withCsv,
+                        const std::vector<OutputTarget>& more = {});
+
+// Opens the input, refuses outputs that would overwrite it or each other (and a chart path
+// that is not .svg), and reads the series column with `alsoColumns` after it.
+Table loadTable(const InputOptions& input, const OutputOptions& output,
+                const std::vector<std::string>& alsoColumns = {},
+                const std::vector<OutputTarget>& more = {});
+
+// The analysis of the table's first column, with the table's index (both moved out of it).
+Analysis analysisOf(Table& table, std::string title);
+
+// The CSV to --output (or standard output) and the chart to --plot when it was asked for,
+// both rendered before either is written.
+// `more` are written with them, all or nothing.
+void writeResults(const Analysis& analysis, const OutputOptions& options, bool withCsv = true,
+                  std::vector<OutputTarget> more = {});
+
+// Whether a path given for an output means standard output.
+bool meansStandardOutput(const std::string& path);
+
+// The three subcommands whose result is one line over the series: their options, the title
+// of the chart and the analysis they run.
+struct SingleResult {
+  const char* name;
+  const char* description;
+  const char* examples;
+  std::function<void(CLI::App&)> addOptions;
+  std::function<std::string()> title;
+  std::function<Computed(const Series&, MissingPolicy)> compute;
+  bool cyclePanel = false;  // a trend: the chart adds the series minus the result
+  // Further files of the subcommand's own, written with the CSV and the chart; each target's
+  // `produce` may use what `compute` left behind.
+  std::function<std::vector<OutputTarget>()> moreOutputs;
+};
+Command addSingleResultCommand(CLI::App& app, SingleResult result);
 
 }  // namespace quillane::cli
 

@@ -21,6 +21,13 @@ std::vector<std::string> echoed(const contract::Warnings& warnings, const std::s
 }  // namespace
 
 std::vector<std::string> trendWarnings(const TrendRequest& request, std::size_t count) {
+  if (request.lambda) {
+    // The measurements are by period; past 2^53 no weight keeps a digit, however it is given.
+    if (*request.lambda < 0x1p53) return {};
+    return {"--lamb " + formatShortest(*request.lambda) +
+            ": lambda is 2^53 or more, so 1 + lambda rounds to lambda: the trend keeps no "
+            "significant digits (the result is meaningless, often NaN)"};
+  }
   return echoed(contract::warningsOf(toContract(request, count)),
                 "--period " + std::to_string(request.period));
 }
@@ -38,8 +45,8 @@ std::vector<std::string> harmonicWarnings(const HarmonicRequest& request, std::s
 std::vector<std::string> nonFiniteWarnings(const Series& series, std::size_t first,
                                            std::size_t count, const std::string& consequence) {
   for (std::size_t i = first; i < first + count && i < series.values.size(); ++i) {
-    if (!std::isfinite(series.values[i])) {
-      return {"the value on line " + std::to_string(series.lines[i]) + " of \"" + series.name +
+    if (!std::isfinite(series.values[i]) && series.firstMissingIn(i, 1) == nullptr) {
+      return {"the value on line " + std::to_string(series.lineOf(i)) + " of \"" + series.name +
               "\" is not finite: " + consequence};
     }
   }

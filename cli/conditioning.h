@@ -17,7 +17,7 @@ std::vector<std::string> trendWarnings(const TrendRequest& request, std::size_t 
 std::vector<std::string> regressionWarnings(const RegressRequest& request, std::size_t count);
 std::vector<std::string> harmonicWarnings(const HarmonicRequest& request, std::size_t count);
 
-// A non-finite input value spreads to every value of the trend, the model or the bands; the
+// A non-finite input value (not a missing cell) spreads to every value of the trend, the model or the bands; the
 // warning names its line. Empty when every value in first .. first + count - 1 is finite.
 std::vector<std::string> nonFiniteWarnings(const Series& series, std::size_t first,
                                            std::size_t count, const std::string& consequence);

@@ -1,6 +1,7 @@
 #include "csv_output.h"
 
 #include "number_format.h"
+#include "progress.h"
 
 namespace quillane::cli {
 
@@ -18,7 +19,9 @@ std::string csvField(const std::string& text) {
 
 }  // namespace
 
-std::string formatCsv(const Analysis& analysis) {
+void formatCsv(const Analysis& analysis, const TextSink& sink) {
+  constexpr std::size_t pieceSize = 1 << 16;
+  Progress progress("writing the results");
   std::vector<const std::string*> names{&analysis.series.name};
   std::vector<const std::vector<double>*> columns{&analysis.series.values};
   for (const ResultLine& line : analysis.lines) {
@@ -31,17 +34,25 @@ std::string formatCsv(const Analysis& analysis) {
     names.push_back(&pair.lowerName);
     columns.push_back(&pair.lower);
   }
+  const bool indexed = !analysis.index.name.empty();
   std::string text;
+  if (indexed) text += csvField(analysis.index.name) + ",";
   for (std::size_t c = 0; c < names.size(); ++c) text += (c ? "," : "") + csvField(*names[c]);
   text += '\n';
   for (std::size_t row = 0; row < analysis.series.values.size(); ++row) {
+    if (indexed) text += csvField(std::string(analysis.index.at(row))) + ",";
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (c) text += ',';
       text += formatShortest((*columns[c])[row]);
     }
     text += '\n';
+    if (text.size() >= pieceSize) {
+      sink(text);
+      text.clear();
+      progress.update(static_cast<double>(row) / analysis.series.values.size());
+    }
   }
-  return text;
+  sink(text);
 }
 
 }  // namespace quillane::cli

@@ -1,15 +1,17 @@
-// CSV reading: a small state machine over characters that keeps the line and column of every
-// cell, so a message can point at the exact place.
+// CSV reading: a small state machine over a buffered stream of bytes that keeps the line and
+// column of every field, so a message can point at the exact place, and the text only of the
+// fields that are used.
 #include "csv_table.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <fstream>
-#include <iostream>
 #include <limits>
-#include <sstream>
+#include <memory>
 #include <system_error>
 
 #include "cli_error.h"
+#include "progress.h"
 
 namespace quillane::cli {
 
@@ -17,25 +19,69 @@ namespace {
 
 // The library counts values in 32-bit signed integers; a longer series cannot be passed.
 constexpr std::size_t maximumRows = static_cast<std::size_t>(std::numeric_limits<int>::max());
+constexpr int endOfInput = -1;
 
-std::string trimmed(const std::string& text) {
+std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
+  if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
 }
 
+// Bytes from the source through a buffer of its own; the byte-order mark is dropped.
+class ByteStream {
+ public:
+  ByteStream(InputSource& source, Progress& progress) : source_(source), progress_(progress) {
+    fill();
+    if (end_ - next_ >= 3 && std::equal(next_, next_ + 3, "\xEF\xBB\xBF")) next_ += 3;
+  }
+  int peek() {
+    if (next_ == end_ && !fill()) return endOfInput;
+    return static_cast<unsigned char>(*next_);
+  }
+  int get() {
+    if (next_ == end_ && !fill()) return endOfInput;
+    return static_cast<unsigned char>(*next_++);
+  }
+
+ private:
+  bool fill() {
+    if (finished_) return false;
+    const std::size_t got = source_.read(buffer_.get(), capacity);
+    consumed_ += got;
+    if (source_.size() > 0) progress_.update(static_cast<double>(consumed_) / source_.size());
+    next_ = buffer_.get();
+    end_ = next_ + got;
+    finished_ = got == 0;
+    return got > 0;
+  }
+
+  static constexpr std::size_t capacity = 1 << 16;
+  InputSource& source_;
+  Progress& progress_;
+  std::unique_ptr<char[]> buffer_{new char[capacity]};
+  const char* next_ = nullptr;
+  const char* end_ = nullptr;
+  std::size_t consumed_ = 0;
+  bool finished_ = false;
+};
+
+struct Field {
+  std::string text;
+  long line = 0, column = 0;
+};
+
 class CsvScanner {
  public:
-  CsvScanner(std::istream& in, const std::string& source) : in_(in), source_(source) {}
+  CsvScanner(ByteStream& in, const std::string& source) : in_(in), source_(source) {}
 
-  // The next record, or false at the end of the input. Blank lines are skipped.
-  bool next(std::vector<CsvCell>& record) {
+  // The next record into fields[0 .. count - 1], or false at the end of the input. Blank lines
+  // are skipped. Only the fields with keep[f] set (all when keep is empty) get their text.
+  bool next(std::vector<Field>& fields, std::size_t& count, const std::vector<char>& keep) {
     for (;;) {
-      record.clear();
-      if (in_.peek() == std::char_traits<char>::eof()) return false;
-      readRecord(record);
-      if (!(record.size() == 1 && record[0].text.empty() && !lastFieldQuoted_)) return true;
+      if (in_.peek() == endOfInput) return false;
+      readRecord(fields, count, keep);
+      if (!(count == 1 && fields[0].text.empty() && !lastFieldQuoted_ && blankRecord_)) return true;
     }
   }
 
@@ -60,41 +106,56 @@ class CsvScanner {
     }
   }
 
-  void readRecord(std::vector<CsvCell>& record) {
-    CsvCell cell{{}, line_, column_};
+  Field& startField(std::vector<Field>& fields, std::size_t& count) {
+    if (fields.size() == count) fields.emplace_back();
+    Field& field = fields[count++];
+    field.text.clear();
+    field.line = line_;
+    field.column = column_;
     lastFieldQuoted_ = false;
+    return field;
+  }
+
+  void readRecord(std::vector<Field>& fields, std::size_t& count, const std::vector<char>& keep) {
+    count = 0;
+    blankRecord_ = true;
+    Field* field = &startField(fields, count);
+    bool kept = keep.empty() || (keep.size() > 0 && keep[0]);
+    bool leadingBlanksOnly = true;  // a quote opens a field only after blanks
     for (;;) {
-      int c = get();
-      if (c == std::char_traits<char>::eof() || c == '\n') {
+      const int c = get();
+      if (c == endOfInput || c == '\n') {
         advance('\n');
-        record.push_back(std::move(cell));
         return;
       }
+      blankRecord_ = false;
       if (c == ',') {
         advance(c);
-        record.push_back(std::move(cell));
-        cell = CsvCell{{}, line_, column_};
-        lastFieldQuoted_ = false;
+        field = &startField(fields, count);
+        kept = keep.empty() || (count - 1 < keep.size() && keep[count - 1]);
+        leadingBlanksOnly = true;
         continue;
       }
-      if (c == '"' && trimmed(cell.text).empty()) {
-        readQuoted(cell);
+      if (c == '"' && leadingBlanksOnly) {
+        readQuoted(*field, kept);
+        leadingBlanksOnly = false;
         continue;
       }
+      if (c != ' ' && c != '\t') leadingBlanksOnly = false;
       advance(c);
-      cell.text.push_back(static_cast<char>(c));
+      if (kept) field->text.push_back(static_cast<char>(c));
     }
   }
 
   // From an opening quote to its closing quote; the text between, with "" read as ".
-  void readQuoted(CsvCell& cell) {
+  void readQuoted(Field& field, bool kept) {
     const long openLine = line_, openColumn = column_;
     advance('"');
-    cell.text.clear();
+    field.text.clear();
     lastFieldQuoted_ = true;
     for (;;) {
       const int c = get();
-      if (c == std::char_traits<char>::eof()) {
+      if (c == endOfInput) {
         throw InputError(placeMessage(source_, openLine, openColumn,
                                       "quoted field is not closed before the end of the file"));
       }
@@ -103,19 +164,20 @@ class CsvScanner {
         if (in_.peek() != '"') return;
         advance(in_.get());
       }
-      cell.text.push_back(static_cast<char>(c));
+      if (kept) field.text.push_back(static_cast<char>(c));
     }
   }
 
-  std::istream& in_;
+  ByteStream& in_;
   const std::string& source_;
   long line_ = 1;
   long column_ = 1;
   bool lastFieldQuoted_ = false;
+  bool blankRecord_ = true;
 };
 
 // A cell's text as it may appear in a message: quoted, control bytes escaped, long text cut.
-std::string quotedForMessage(const std::string& text) {
+std::string quotedForMessage(std::string_view text) {
   constexpr std::size_t longest = 40;
   std::string shown = "\"";
   for (std::size_t i = 0; i < text.size() && i < longest; ++i) {
@@ -133,19 +195,230 @@ std::string quotedForMessage(const std::string& text) {
   return shown + "\"";
 }
 
-bool looksLikeHeader(const std::vector<CsvCell>& record) {
-  double ignored;
-  for (const CsvCell& cell : record) {
-    if (readDouble(cell.text, ignored) == NumberText::notANumber) return true;
+class TableReader {
+ public:
+  TableReader(InputSource& source, const ReadRequest& request)
+      : request_(request),
+        source_(source.name()),
+        progress_("reading " + source.name()),
+        stream_(source, progress_),
+        scanner_(stream_, source_) {}
+
+  Table read() {
+    std::vector<Field> first;
+    std::size_t firstCount = 0;
+    if (!scanner_.next(first, firstCount, {})) {
+      throw InputError(placeMessage(source_, 1, 1, "the file is empty: no header and no data rows"));
+    }
+    fieldCount_ = firstCount;
+    firstLine_ = first[0].line;
+    const bool hasHeader = request_.header == HeaderMode::present ||
+                           (request_.header == HeaderMode::detect && !allDataLike(first));
+    std::vector<Field> data;
+    std::size_t dataCount = 0;
+    if (hasHeader) {
+      for (std::size_t f = 0; f < firstCount; ++f) header_.emplace_back(trimmed(first[f].text));
+      headerLine_ = first[0].line;
+      if (!scanner_.next(data, dataCount, {})) {
+        throw InputError(placeMessage(source_, scanner_.line(), 1, "no data rows after the header"));
+      }
+    } else {
+      data = std::move(first);
+      dataCount = firstCount;
+    }
+    checkFieldCount(data, dataCount);
+    chooseColumns(data);
+
+    std::vector<char> keep(fieldCount_, 0);
+    for (const Wanted& wanted : wanted_) keep[wanted.field] = 1;
+    if (indexField_) keep[*indexField_] = 1;
+    table_.source = source_;
+    std::size_t row = 0;
+    do {
+      if (row == maximumRows) {
+        throw InputError(placeMessage(source_, data[0].line, 1,
+                                      "too many rows: a series holds at most " +
+                                          std::to_string(maximumRows) + " values"));
+      }
+      checkFieldCount(data, dataCount);
+      take(data, row++);
+    } while (scanner_.next(data, dataCount, keep));
+    progress_.finish();
+    for (Series& series : table_.columns) series.lines = lines_;
+    return std::move(table_);
   }
-  return false;
-}
+
+ private:
+  struct Wanted {
+    std::size_t field;
+    std::size_t series;  // position in table_.columns
+  };
+
+  bool isMissing(std::string_view text) const {
+    const std::string_view cell = trimmed(text);
+    if (cell.empty()) return true;
+    return std::find(request_.missingMarkers.begin(), request_.missingMarkers.end(), cell) !=
+           request_.missingMarkers.end();
+  }
+
+  bool dataLike(std::string_view text) const {
+    double ignored;
+    return isMissing(text) || readDouble(text, ignored) != NumberText::notANumber;
+  }
+
+  bool allDataLike(const std::vector<Field>& record) const {
+    for (const Field& field : record) {
+      if (!dataLike(field.text)) return false;
+    }
+    return true;
+  }
+
+  long headerPlaceLine() const { return header_.empty() ? firstLine_ : headerLine_; }
+
+  std::string nameOf(std::size_t field) const {
+    return header_.empty() ? "column " + std::to_string(field + 1) : header_[field];
+  }
+
+  void checkFieldCount(const std::vector<Field>& record, std::size_t count) const {
+    if (count == fieldCount_) return;
+    throw InputError(placeMessage(source_, record[0].line, 1,
+                                  "row has " + std::to_string(count) +
+                                      (count == 1 ? " field" : " fields") + ", but line " +
+                                      std::to_string(firstLine_) + " has " +
+                                      std::to_string(fieldCount_)));
+  }
+
+  // A header name, or else a 1-based position (decimal: "010" is 10).
+  std::size_t fieldNamed(const std::string& column) const {
+    for (std::size_t f = 0; f < header_.size(); ++f) {
+      if (header_[f] == column) return f;
+    }
+    if (!column.empty() && column.find_first_not_of("0123456789") == std::string::npos) {
+      const std::size_t digits = column.find_first_not_of('0');
+      const bool small = digits == std::string::npos || column.size() - digits <= 9;
+      const unsigned long position = small && digits != std::string::npos ? std::stoul(column) : 0;
+      if (position < 1 || position > fieldCount_) {
+        throw InputError(placeMessage(source_, headerPlaceLine(), 1,
+                                      "no column " + column + ": the file has " +
+                                          std::to_string(fieldCount_) + " columns"));
+      }
+      return position - 1;
+    }
+    std::string names;
+    for (const std::string& name : header_) names += (names.empty() ? "" : ", ") + name;
+    throw InputError(placeMessage(
+        source_, headerPlaceLine(), 1,
+        header_.empty()
+            ? "no column named \"" + column + "\": the file has no header row, give a position"
+            : "no column named \"" + column + "\" (the columns are: " + names + ")"));
+  }
+
+  void chooseColumns(const std::vector<Field>& firstData) {
+    if (request_.index) {
+      if (!request_.index->empty()) indexField_ = fieldNamed(*request_.index);
+    } else if (!header_.empty() && fieldCount_ > 1 && namesATimeAxis(header_[0])) {
+      indexField_ = 0;
+    }
+    std::size_t seriesField = 0;
+    if (!request_.column.empty()) {
+      seriesField = fieldNamed(request_.column);
+      if (!request_.index && indexField_ == seriesField) indexField_.reset();
+    } else {
+      std::vector<std::size_t> numeric;
+      for (std::size_t f = 0; f < fieldCount_; ++f) {
+        if (f != indexField_ && dataLike(firstData[f].text)) numeric.push_back(f);
+      }
+      if (numeric.size() != 1) {
+        std::string names;
+        for (std::size_t f : numeric) names += (names.empty() ? "" : ", ") + nameOf(f);
+        throw InputError(placeMessage(
+            source_, headerPlaceLine(), 1,
+            numeric.empty() ? std::string("no numeric column: give the series with --column")
+                            : std::to_string(numeric.size()) +
+                                  " numeric columns: choose the series with --column (by name "
+                                  "or 1-based position): " + names));
+      }
+      seriesField = numeric[0];
+    }
+    std::vector<std::size_t> fields{seriesField};
+    for (const std::string& column : request_.alsoColumns) fields.push_back(fieldNamed(column));
+    for (std::size_t f : fields) {
+      wanted_.push_back({f, table_.columns.size()});
+      Series series;
+      series.source = source_;
+      series.name = nameOf(f);
+      table_.columns.push_back(std::move(series));
+    }
+    if (indexField_) table_.index.name = nameOf(*indexField_);
+  }
+
+  void take(const std::vector<Field>& record, std::size_t row) {
+    const long line = record[0].line;
+    if (row == 0) {
+      lines_.firstLine = line;
+    } else if (line != lines_.lineOf(row - 1) + 1) {
+      lines_.jumps.emplace_back(row, line);
+    }
+    if (indexField_) {
+      const std::string_view text = trimmed(record[*indexField_].text);
+      table_.index.text.append(text);
+      table_.index.ends.push_back(table_.index.text.size());
+    }
+    for (const Wanted& wanted : wanted_) {
+      const Field& cell = record[wanted.field];
+      Series& series = table_.columns[wanted.series];
+      if (isMissing(cell.text)) {
+        series.values.push_back(std::numeric_limits<double>::quiet_NaN());
+        series.missing.push_back({row, cell.line, cell.column, std::string(trimmed(cell.text))});
+        continue;
+      }
+      double value;
+      const NumberText reading = readDouble(cell.text, value);
+      if (reading != NumberText::number) {
+        throw InputError(placeMessage(
+            source_, cell.line, cell.column,
+            "cell " + quotedForMessage(cell.text) + " in column \"" + series.name + "\" " +
+                (reading == NumberText::outOfRange ? "is outside the range of a double"
+                                                   : "is not a number")));
+      }
+      series.values.push_back(value);
+    }
+  }
+
+  const ReadRequest& request_;
+  std::string source_;
+  Progress progress_;
+  ByteStream stream_;
+  CsvScanner scanner_;
+  std::size_t fieldCount_ = 0;
+  long firstLine_ = 1, headerLine_ = 0;
+  std::vector<std::string> header_;
+  std::optional<std::size_t> indexField_;
+  std::vector<Wanted> wanted_;
+  RowLines lines_;
+  Table table_;
+};
 
 }  // namespace
 
-NumberText readDouble(const std::string& text, double& value) {
-  std::string number = trimmed(text);
-  if (number.size() > 1 && number[0] == '+' && number[1] != '-') number.erase(0, 1);
+long RowLines::lineOf(std::size_t row) const {
+  const auto after = std::upper_bound(
+      jumps.begin(), jumps.end(), row,
+      [](std::size_t r, const std::pair<std::size_t, long>& jump) { return r < jump.first; });
+  if (after == jumps.begin()) return firstLine + static_cast<long>(row);
+  const auto& jump = *(after - 1);
+  return jump.second + static_cast<long>(row - jump.first);
+}
+
+const MissingCell* Series::firstMissingIn(std::size_t first, std::size_t count) const {
+  const auto at = std::lower_bound(missing.begin(), missing.end(), first,
+                                   [](const MissingCell& cell, std::size_t r) { return cell.row < r; });
+  return at != missing.end() && at->row < first + count ? &*at : nullptr;
+}
+
+NumberText readDouble(std::string_view text, double& value) {
+  std::string_view number = trimmed(text);
+  if (number.size() > 1 && number[0] == '+' && number[1] != '-') number.remove_prefix(1);
   if (number.empty()) return NumberText::notANumber;
   const char* end = number.data() + number.size();
   const auto [stop, error] = std::from_chars(number.data(), end, value);
@@ -154,108 +427,18 @@ NumberText readDouble(const std::string& text, double& value) {
   return error == std::errc() ? NumberText::number : NumberText::notANumber;
 }
 
-CsvTable parseCsv(const std::string& text, const std::string& source, HeaderMode mode) {
-  CsvTable table;
-  table.source = source;
-  const bool hasByteOrderMark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-  std::istringstream in(hasByteOrderMark ? text.substr(3) : text);
-  CsvScanner scanner(in, source);
-  std::vector<CsvCell> record;
-  if (!scanner.next(record)) {
-    throw InputError(placeMessage(source, 1, 1, "the file is empty: no header and no data rows"));
+bool namesATimeAxis(std::string_view name) {
+  std::string lower;
+  for (char c : trimmed(name)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"date", "year", "time", "period"}) {
+    if (lower.find(word) != std::string::npos) return true;
   }
-  const std::size_t fieldCount = record.size();
-  const long firstLine = record.front().line;
-  const bool hasHeader = mode == HeaderMode::present ||
-                         (mode == HeaderMode::detect && looksLikeHeader(record));
-  if (hasHeader) {
-    for (const CsvCell& cell : record) table.header.push_back(trimmed(cell.text));
-    table.headerLine = firstLine;
-  } else {
-    table.rows.push_back(record);
-  }
-  while (scanner.next(record)) {
-    if (record.size() != fieldCount) {
-      throw InputError(placeMessage(
-          source, record.front().line, 1,
-          "row has " + std::to_string(record.size()) + (record.size() == 1 ? " field" : " fields") +
-              ", but line " +
-              std::to_string(firstLine) + " has " + std::to_string(fieldCount)));
-    }
-    if (table.rows.size() == maximumRows) {
-      throw InputError(placeMessage(source, record.front().line, 1,
-                                    "too many rows: a series holds at most " +
-                                        std::to_string(maximumRows) + " values"));
-    }
-    table.rows.push_back(record);
-  }
-  table.endLine = scanner.line();
-  if (table.rows.empty()) {
-    throw InputError(placeMessage(source, table.endLine, 1, "no data rows after the header"));
-  }
-  return table;
+  return lower == "t" || lower == "day" || lower == "month" || lower == "quarter" || lower == "week";
 }
 
-CsvTable readCsv(const std::string& path, HeaderMode mode) {
-  const bool standardInput = path == "-";
-  std::ifstream file;
-  if (!standardInput) {
-    file.open(path, std::ios::binary);
-    if (!file) throw InputError(path + ": cannot open the file for reading");
-  }
-  std::istream& in = standardInput ? std::cin : file;
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string source = standardInput ? "<stdin>" : path;
-  if (in.bad()) throw InputError(source + ": read error");
-  return parseCsv(text.str(), source, mode);
-}
-
-Series takeSeries(const CsvTable& table, const std::string& column) {
-  const std::size_t fieldCount = table.header.empty() ? table.rows.front().size() : table.header.size();
-  std::size_t field = fieldCount;
-  for (std::size_t i = 0; i < table.header.size() && field == fieldCount; ++i) {
-    if (table.header[i] == column) field = i;
-  }
-  if (field == fieldCount && !column.empty() &&
-      column.find_first_not_of("0123456789") == std::string::npos) {
-    const unsigned long position = column.size() > 9 ? 0 : std::stoul(column);
-    if (position < 1 || position > fieldCount) {
-      throw InputError(placeMessage(table.source, table.header.empty() ? 1 : table.headerLine, 1,
-                                    "no column " + column + ": the file has " +
-                                        std::to_string(fieldCount) + " columns"));
-    }
-    field = position - 1;
-  }
-  if (field == fieldCount) {
-    std::string names;
-    for (const std::string& name : table.header) names += (names.empty() ? "" : ", ") + name;
-    throw InputError(placeMessage(
-        table.source, table.header.empty() ? 1 : table.headerLine, 1,
-        table.header.empty()
-            ? "no column named \"" + column + "\": the file has no header row, give a position"
-            : "no column named \"" + column + "\" (the columns are: " + names + ")"));
-  }
-
-  Series series;
-  series.name = table.header.empty() ? "column " + std::to_string(field + 1) : table.header[field];
-  series.values.reserve(table.rows.size());
-  series.lines.reserve(table.rows.size());
-  for (const auto& row : table.rows) {
-    const CsvCell& cell = row[field];
-    double value;
-    const NumberText reading = readDouble(cell.text, value);
-    if (reading != NumberText::number) {
-      throw InputError(placeMessage(
-          table.source, cell.line, cell.column,
-          "cell " + quotedForMessage(cell.text) + " in column \"" + series.name + "\" " +
-              (reading == NumberText::outOfRange ? "is outside the range of a double"
-                                                 : "is not a number")));
-    }
-    series.values.push_back(value);
-    series.lines.push_back(cell.line);
-  }
-  return series;
+Table readTable(InputSource& source, const ReadRequest& request) {
+  TableReader reader(source, request);
+  return reader.read();
 }
 
 }  // namespace quillane::cli

@@ -1,50 +1,83 @@
-// Reading a CSV file (or standard input) into text cells that remember where they stood, and
-// taking one column of it as a series of doubles.
+// Reading the columns a command uses from a CSV file as it streams past: the series (and any
+// further numeric column) as doubles, missing cells noted where they stand, and an index
+// column (dates, years) as text. Other columns are scanned for their field count only, so the
+// memory held is about that of the columns used.
 #ifndef QUILLANE_CLI_CSV_TABLE_H
 #define QUILLANE_CLI_CSV_TABLE_H
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "input_source.h"
 
 namespace quillane::cli {
 
 enum class HeaderMode { detect, present, absent };
 
-struct CsvCell {
-  std::string text;
-  long line;    // 1-based line of the cell's first character
-  long column;  // 1-based character position of the cell within that line
+// The line on which each data row starts: consecutive unless blank lines or quoted line
+// breaks intervene, so only the rows where the count jumps are kept.
+struct RowLines {
+  long firstLine = 1;
+  std::vector<std::pair<std::size_t, long>> jumps;  // (row, its line), in row order
+  long lineOf(std::size_t row) const;
 };
 
-struct CsvTable {
-  std::string source;               // the file name used in messages ("<stdin>" for -)
-  std::vector<std::string> header;  // empty when the file has no header row
-  long headerLine = 0;
-  std::vector<std::vector<CsvCell>> rows;  // every row has the same number of fields
-  long endLine = 1;                          // the line just past the last record
+struct MissingCell {
+  std::size_t row;
+  long line, column;   // of the cell, 1-based
+  std::string marker;  // the cell's text: empty, or one of the missing-value markers
+};
+
+struct Series {
+  std::string source;                // the file name used in messages ("<stdin>" for -)
+  std::string name;                  // the header name, or "column N" without a header
+  std::vector<double> values;        // one per data row, in file order; NaN where missing
+  std::vector<MissingCell> missing;  // in row order
+  RowLines lines;
+  long lineOf(std::size_t row) const { return lines.lineOf(row); }
+  // The first missing cell among rows first .. first + count - 1, or nullptr.
+  const MissingCell* firstMissingIn(std::size_t first, std::size_t count) const;
+};
+
+// The index column as text, one cell per data row (empty name: no index column).
+struct IndexColumn {
+  std::string name;
+  std::string text;               // the cells one after another
+  std::vector<std::size_t> ends;  // where each cell's text ends
+  std::size_t size() const { return ends.size(); }
+  std::string_view at(std::size_t row) const {
+    const std::size_t begin = row == 0 ? 0 : ends[row - 1];
+    return std::string_view(text).substr(begin, ends[row] - begin);
+  }
+};
+
+struct ReadRequest {
+  HeaderMode header = HeaderMode::detect;
+  std::string column;                     // name or 1-based position; empty: the only numeric one
+  std::vector<std::string> alsoColumns;   // further numeric columns (a centre line)
+  std::optional<std::string> index;       // name or position; "": none; absent: detected
+  std::vector<std::string> missingMarkers{"NA", "NaN", "nan", "null"};  // and the empty cell
+};
+
+struct Table {
+  std::string source;
+  IndexColumn index;
+  std::vector<Series> columns;  // the requested column first, then alsoColumns in order
 };
 
 // Fields are separated by commas; a field may be double-quoted, with "" for a quote inside.
 // Lines end in LF, CRLF or CR; blank lines are skipped; a UTF-8 byte-order mark is dropped.
-// A header row, when detected, is a first row with any field that does not read as a number.
-// Throws InputError for an empty file, a file without data rows, a row whose field count
-// differs from the first row, and an unterminated quote.
-CsvTable parseCsv(const std::string& text, const std::string& source, HeaderMode mode);
-
-// Reads `path`, or standard input when it is "-".
-CsvTable readCsv(const std::string& path, HeaderMode mode);
-
-struct Series {
-  std::string name;            // the header name, or "column N" without a header
-  std::vector<double> values;  // one per data row, in file order
-  std::vector<long> lines;     // the line of each value, for messages about it
-};
-
-// The column named `column` in the header, or else at 1-based position `column`. Cells read
-// as doubles with shortest-form parsing ("nan" and "inf" included, surrounding blanks allowed);
-// anything else, a number outside the range of a double included, is an InputError that names
-// the file, line and column.
-Series takeSeries(const CsvTable& table, const std::string& column);
+// A header row, when detected, is a first row with any field that is neither a number nor
+// missing. An index is detected as a first column whose header names a date, year, time or
+// period. Throws InputError for a file without data rows, a row whose field count differs
+// from the first row, an unterminated quote, a column that is not there, a cell of a numeric
+// column that is not a number, and, without `column`, a file with more than one numeric
+// column (the message lists them).
+Table readTable(InputSource& source, const ReadRequest& request);
 
 enum class NumberText {
   number,      // `value` holds it
@@ -52,9 +85,12 @@ enum class NumberText {
   notANumber,
 };
 
-// Whether the text, in full, reads as a double: the parse behind takeSeries, also used to
-// detect a header (a field out of range is still a number there).
-NumberText readDouble(const std::string& text, double& value);
+// Whether the text, in full, reads as a double in shortest-form parsing ("inf" included,
+// surrounding blanks and a leading '+' allowed).
+NumberText readDouble(std::string_view text, double& value);
+
+// Whether a header name reads as a date, year, time or period.
+bool namesATimeAxis(std::string_view name);
 
 }  // namespace quillane::cli
 

@@ -9,7 +9,9 @@
 #include "analyses.h"
 #include "bundled_sample.h"
 #include "commands.h"
+#include "cli_error.h"
 #include "library_calls.h"
+#include "output_file.h"
 
 namespace quillane::cli {
 
@@ -44,14 +46,22 @@ Command addDemoCommand(CLI::App& app) {
       ->type_name("FILE");
   command->footer("Example:\n  quillane demo --plot gdp.svg");
   return {command, [options] {
-            const CsvTable table = parseCsv(bundledSampleText, bundledSampleName, HeaderMode::present);
-            Analysis analysis{"US real GDP, quarterly 1959-2009: trend, bands and harmonic model",
-                              takeSeries(table, "realgdp"), {}, {}};
-            const TrendRequest trend{40, std::nullopt};
+            const OutputOptions& output = options->output;
+            checkOutputOptions(output, {}, !output.output.empty());
+            TextSource sample(bundledSampleText, bundledSampleName);
+            ReadRequest read;
+            read.header = HeaderMode::present;
+            read.column = "realgdp";
+            Table table = readTable(sample, read);
+            Analysis analysis =
+                analysisOf(table, "US real GDP, quarterly 1959-2009: trend, bands and harmonic model");
+            TrendRequest trend;
+            trend.period = 40;
             const HarmonicRequest harmonic{3, 1e-6};
             const std::vector<double> factors{1.0, 2.0};
-            Computed trendLine = computeTrend(analysis.series, trend);
-            analysis.bands = computeBands(analysis.series, trendLine, factors);
+            Computed trendLine = computeTrend(analysis.series, trend, MissingPolicy::refuse);
+            analysis.bands =
+                computeBands(analysis.series, trendLine, factors, MissingPolicy::refuse, nullptr);
             Computed model = computeHarmonic(analysis.series, harmonic);
             const std::vector<double>& values = analysis.series.values;
             const double sigma = analysis.bands[0].upper[0] - trendLine.line.values[0];
@@ -68,13 +78,14 @@ Command addDemoCommand(CLI::App& app) {
                     << fixed(rootMeanSquare(model.line.values, values), 2) << "\n";
             analysis.lines.push_back(std::move(trendLine.line));
             analysis.lines.push_back(std::move(model.line));
-            // The summary follows the files, so that a refused --output prints nothing.
-            if (!options->output.output.empty()) {
-              writeResults(analysis, options->output);
-            } else {
-              writeChart(analysis, options->output.plot);
-            }
-            std::cout << summary.str() << "  chart written to " << options->output.plot << '\n';
+            // The summary follows the files, so that a refused --output prints nothing, and it
+            // keeps off standard output when a file goes there.
+            writeResults(analysis, output, !output.output.empty());
+            const bool toStandardOutput =
+                meansStandardOutput(output.output) || meansStandardOutput(output.plot);
+            std::ostream& report = toStandardOutput ? std::cerr : std::cout;
+            report << summary.str();
+            if (!output.plot.empty()) report << "  chart written to " << output.plot << '\n';
           }};
 }
 

@@ -1,11 +1,15 @@
 #include "library_calls.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <string>
 
 #include <quillane.h>
 #include <quillane_toolkit.h>
+
+#include "cli_error.h"
+#include "progress.h"
 
 namespace quillane::cli {
 
@@ -15,30 +19,74 @@ constexpr double notDefined = std::numeric_limits<double>::quiet_NaN();
 
 int countOf(const std::vector<double>& values) { return static_cast<int>(values.size()); }
 
-}  // namespace
-
-double smoothingWeight(int period) {
-  std::array<double, 7> block{};
-  prepareHPFDLL(period, block.data());
-  return block[0];
+void succeedOrThrow(int status) {
+  switch (status) {
+    case QUILLANE_OK: return;
+    case QUILLANE_ERROR_NO_MEMORY: throw std::bad_alloc();
+    case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
+      throw InputError("fewer than two values are present: there is no trend to draw through them");
+    default: throw UsageError("the toolkit refused the arguments (status " + std::to_string(status) + ")");
+  }
 }
 
-std::vector<double> trendOf(const std::vector<double>& series, int period) {
+}  // namespace
+
+CoefficientBlock blockForPeriod(int period) {
+  CoefficientBlock block{};
+  prepareHPFDLL(period, block.data());
+  return block;
+}
+
+CoefficientBlock blockForLambda(double lambda) {
+  CoefficientBlock block{};
+  succeedOrThrow(quillane_hp_block_from_lambda(lambda, block.data()));
+  return block;
+}
+
+double smoothingWeight(int period) { return blockForPeriod(period)[0]; }
+
+std::vector<double> trendOf(const std::vector<double>& series, const CoefficientBlock& block) {
   std::vector<double> trend(series.size());
-  HPFDLL(period, countOf(series), series.data(), trend.data());
+  HPFDLLnoLambda(0, countOf(series), 0, block.data(), series.data(), trend.data());
   return trend;
 }
 
-std::vector<double> rollingTrendOf(const std::vector<double>& series, int period, int window) {
-  std::array<double, 7> block{};
-  prepareHPFDLL(period, block.data());
+std::vector<double> rollingTrendOf(const std::vector<double>& series, const CoefficientBlock& block,
+                                   int window) {
+  // The toolkit factorises one window once for all of them. Taken in stretches of window
+  // ends (each stretch reads the window - 1 values before it as well), which gives the same
+  // values, so that the progress bar can move between stretches.
+  constexpr int endsPerStretch = 1 << 16;
+  const int count = countOf(series);
   std::vector<double> rolling(series.size(), notDefined);
-  std::vector<double> windowTrend(static_cast<std::size_t>(window));
-  for (int last = window - 1; last < countOf(series); ++last) {
-    HPFDLLnoLambda(0, window, last - window + 1, block.data(), series.data(), windowTrend.data());
-    rolling[static_cast<std::size_t>(last)] = windowTrend.back();
+  std::vector<double> stretch;
+  Progress progress("rolling trend");
+  for (int firstEnd = window - 1; firstEnd < count; firstEnd += endsPerStretch) {
+    const int lastEnd = std::min(count - 1, firstEnd + endsPerStretch - 1);
+    const int begin = firstEnd - (window - 1);
+    const int length = lastEnd - begin + 1;
+    stretch.resize(static_cast<std::size_t>(length));
+    succeedOrThrow(quillane_hp_trend_rolling(block.data(), length, window, series.data() + begin,
+                                             stretch.data()));
+    std::copy(stretch.begin() + (window - 1), stretch.end(), rolling.begin() + firstEnd);
+    progress.update(static_cast<double>(lastEnd + 1) / count);
   }
   return rolling;
+}
+
+std::vector<double> oneSidedTrendOf(const std::vector<double>& series, const CoefficientBlock& block) {
+  std::vector<double> trend(series.size());
+  succeedOrThrow(quillane_hp_trend_one_sided(block.data(), countOf(series), series.data(), trend.data()));
+  return trend;
+}
+
+std::vector<double> weightedTrendOf(const std::vector<double>& series,
+                                    const std::vector<double>& weights,
+                                    const CoefficientBlock& block, bool oneSided) {
+  std::vector<double> trend(series.size());
+  const auto solve = oneSided ? quillane_hp_trend_one_sided_weighted : quillane_hp_trend_weighted;
+  succeedOrThrow(solve(block.data(), countOf(series), series.data(), weights.data(), trend.data()));
+  return trend;
 }
 
 HarmonicFit harmonicFitOf(const std::vector<double>& series, int harmonics, double tolerance) {

@@ -1,6 +1,7 @@
-// The command's only contact with the library: each analysis as one function over whole
+// The command's only contact with the libraries: each analysis as one function over whole
 // vectors. The arguments are expected to have passed the checks in requests.h; these
-// functions add none of their own.
+// functions add none of their own. A toolkit status other than success becomes an exception
+// (out of memory: std::bad_alloc).
 #ifndef QUILLANE_CLI_LIBRARY_CALLS_H
 #define QUILLANE_CLI_LIBRARY_CALLS_H
 
@@ -13,16 +14,33 @@
 
 namespace quillane::cli {
 
+using CoefficientBlock = std::array<double, 7>;
+
+// The block of prepareHPFDLL for a period, or of the toolkit for a smoothing weight.
+CoefficientBlock blockForPeriod(int period);
+CoefficientBlock blockForLambda(double lambda);
+
 // The Hodrick-Prescott smoothing weight the library derives from a period.
 double smoothingWeight(int period);
 
-// HPFDLL over the whole series.
-std::vector<double> trendOf(const std::vector<double>& series, int period);
+// The trend of the whole series with a prepared block (HPFDLL's result for a period's block).
+std::vector<double> trendOf(const std::vector<double>& series, const CoefficientBlock& block);
 
 // For each index e from window - 1 on, the last value of the trend of the window ending at e
-// (a trend that uses no later value), computed with one block prepared for the period. The
-// first window - 1 entries are NaN.
-std::vector<double> rollingTrendOf(const std::vector<double>& series, int period, int window);
+// (a trend that uses no later value), computed with one block for all windows. The first
+// window - 1 entries are NaN.
+std::vector<double> rollingTrendOf(const std::vector<double>& series, const CoefficientBlock& block,
+                                   int window);
+
+// For each index e, the last value of the trend of values 0 .. e.
+std::vector<double> oneSidedTrendOf(const std::vector<double>& series, const CoefficientBlock& block);
+
+// The trend with weight 1 for a present value and 0 for a missing one, which is never read:
+// the gaps are bridged by the smoothness term alone. One-sided: each value from the values up
+// to it (NaN where fewer than two of them are present and the last is not).
+std::vector<double> weightedTrendOf(const std::vector<double>& series,
+                                    const std::vector<double>& weights,
+                                    const CoefficientBlock& block, bool oneSided);
 
 // The model of calculateQuillaneDll over the whole series, with what was found for each
 // harmonic (the toolkit's quillane_harmonic_components).

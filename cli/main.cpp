@@ -11,8 +11,11 @@
 #include <CLI/CLI.hpp>
 #include <quillane.h>
 
+#include "argument_check.h"
 #include "cli_error.h"
 #include "commands.h"
+#include "output_file.h"
+#include "standard_descriptors.h"
 
 namespace {
 
@@ -38,13 +41,15 @@ int runCommandLine(int argc, char** argv) {
   app.footer(
       "Run 'quillane <subcommand> --help' for the options of each subcommand.\n"
       "Example:\n"
-      "  quillane trend --period 40 --column realgdp --plot trend.svg data/macrodata.csv");
+      "  quillane trend --period 40 --column realgdp --plot trend.svg data/macrodata.csv\n"
+      "  quillane demo --plot demo.svg");
   bool showVersion = false;
   app.add_flag("--version", showVersion, "print the library version and exit");
   const std::vector<Command> commands{addTrendCommand(app), addHarmonicCommand(app),
                                       addBandsCommand(app), addRegressCommand(app),
                                       addDemoCommand(app)};
   try {
+    checkNames(app, std::vector<std::string>(argv + 1, argv + argc));
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help);
@@ -68,6 +73,8 @@ int runCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  holdStandardDescriptors();
+  installCleanupOnSignals();
   try {
     return runCommandLine(argc, argv);
   } catch (const UsageError& error) {

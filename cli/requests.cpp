@@ -89,6 +89,9 @@ std::string plural(std::int64_t count, const std::string& noun) {
 }  // namespace
 
 void checkTrend(const TrendRequest& request, std::size_t count) {
+  if (request.window && request.oneSided) {
+    throw UsageError("--window and --one-sided are two kinds of trend: give one of them");
+  }
   if (auto refusal = contract::refusalOf(toContract(request, count))) {
     refuse(*refusal, "a trend", count);
   }
@@ -114,6 +117,7 @@ contract::TrendRequest toContract(const TrendRequest& request, std::size_t count
   contract::TrendRequest asked{static_cast<std::int64_t>(count), request.period, std::nullopt,
                                std::nullopt};
   if (request.window) asked.window = *request.window;
+  asked.lambda = request.lambda;
   return asked;
 }
 

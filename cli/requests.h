@@ -16,8 +16,10 @@
 namespace quillane::cli {
 
 struct TrendRequest {
-  int period = 0;
-  std::optional<int> window;  // absent: the trend of the whole series
+  int period = 0;                // the cut-off period; unused when lambda is given
+  std::optional<double> lambda;  // the smoothing weight itself, in place of a period
+  std::optional<int> window;     // absent: the trend of the whole series
+  bool oneSided = false;         // each value from the values up to it only
 };
 
 struct HarmonicRequest {

@@ -1,6 +1,7 @@
 #include "svg_chart.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -9,12 +10,16 @@ namespace quillane::cli {
 
 namespace {
 
-constexpr double width = 960, height = 540;
+constexpr double width = 960;
 constexpr double left = 90, right = 220, top = 48, bottom = 64;
+constexpr double plotWidth = width - left - right;
+constexpr double singleHeight = 540;                  // a chart of one panel
+constexpr double mainPanelHeight = singleHeight - top - bottom;
+constexpr double cycleGap = 44, cyclePanelHeight = 170;  // the trend chart's second panel
 constexpr int maximumTicks = 40;  // a bound on the loops, whatever the values' magnitude
-constexpr double plotWidth = width - left - right, plotHeight = height - top - bottom;
 
 const char* const seriesColour = "#3a3a3a";
+const char* const cycleColour = "#6b4fa0";
 const char* const lineColours[] = {"#1f6fb4", "#c8372d", "#2b9a3f", "#8a55b8", "#b07a12"};
 // One shade per band pair, the narrowest pair the darkest. The pairs share the centre and
 // sigma, so they nest: inside a pair's band every wider pair shades too, and the legend swatch
@@ -22,25 +27,32 @@ const char* const lineColours[] = {"#1f6fb4", "#c8372d", "#2b9a3f", "#8a55b8", "
 const char* const bandShades[] = {"#d2691e", "#e8a040", "#f0c878"};
 const char* const bandOpacity = "0.3";
 
+// A coordinate as SVG takes it. Callers pass finite values only; a non-finite one (which
+// would make the document invalid) is written as 0 rather than as "nan".
 std::string number(double value) {
+  if (!std::isfinite(value)) value = 0;
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", value);
   return text;
 }
 
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
-    }
+// Appends the UTF-8 encoding of a code point.
+void appendCodePoint(std::string& out, unsigned long point) {
+  if (point < 0x80) {
+    out += static_cast<char>(point);
+  } else if (point < 0x800) {
+    out += static_cast<char>(0xC0 | (point >> 6));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  } else if (point < 0x10000) {
+    out += static_cast<char>(0xE0 | (point >> 12));
+    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (point >> 18));
+    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (point & 0x3F));
   }
-  return out;
 }
 
 struct Range {
@@ -55,33 +67,137 @@ struct Range {
   }
 };
 
-// A step of 1, 2 or 5 times a power of ten giving about `wanted` intervals over the span.
-double niceStep(double span, int wanted) {
-  const double raw = span / wanted;
+// A step of 1, 2 or 5 times a power of ten giving about `wanted` intervals over a span of
+// twice `halfSpan` (halves, so that a span beyond the largest double stays finite).
+double niceStep(double halfSpan, int wanted) {
+  const double raw = halfSpan / wanted * 2;
   const double power = std::pow(10.0, std::floor(std::log10(raw)));
   const double scaled = raw / power;
   return (scaled < 1.5 ? 1 : scaled < 3.5 ? 2 : scaled < 7.5 ? 5 : 10) * power;
 }
 
-std::string tickLabel(double value, double step) {
-  char text[32];
-  if (std::fabs(value) < step * 1e-9) value = 0;
-  if (std::fabs(value) >= 1e7 || step < 1e-6) {
-    std::snprintf(text, sizeof text, "%.4g", value);
-  } else {
-    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+// Axis ends from a value range: a constant series (or one that varies by rounding errors
+// only) gets a band of 5 % of its value around it (1 around 0), and 4 % padding either side; everything stays within the finite doubles.
+void settleRange(Range& range) {
+  if (!(range.low <= range.high)) range = {-1, 1};
+  // A spread of a few rounding errors (a trend of a constant series) is drawn as constant.
+  const double magnitude = std::max(std::fabs(range.low), std::fabs(range.high));
+  if (range.high * 0.5 - range.low * 0.5 <= magnitude * 0.5e-12) {
+    const double middle = range.low * 0.5 + range.high * 0.5;
+    double half = std::fabs(middle) * 0.05;
+    if (half < 1e-300) half = 1;
+    range = {std::max(middle - half, -DBL_MAX), std::min(middle + half, DBL_MAX)};
   }
-  return text;
+  const double pad = (range.high * 0.5 - range.low * 0.5) * 0.08;
+  range = {std::max(range.low - pad, -DBL_MAX), std::min(range.high + pad, DBL_MAX)};
 }
 
-struct Axes {
-  double xLow, xHigh, yLow, yHigh;
-  double x(double index) const { return left + (index - xLow) / (xHigh - xLow) * plotWidth; }
-  double y(double value) const { return top + (yHigh - value) / (yHigh - yLow) * plotHeight; }
+struct Panel {
+  double top, height;
+  double yLow, yHigh;
+  double y(double value) const {
+    return top + (yHigh * 0.5 - value * 0.5) / (yHigh * 0.5 - yLow * 0.5) * height;
+  }
 };
 
-// Calls `run` for every maximal stretch [begin, end) of indices where `defined` holds.
+struct Frame {
+  double xLow, xHigh;
+  double x(double row) const { return left + (row - xLow) / (xHigh - xLow) * plotWidth; }
+};
+
+// Labels for ticks at `values`: fixed decimals from the step where that reads well, else
+// enough significant digits that neighbouring labels differ.
+std::vector<std::string> tickLabels(const std::vector<double>& values, double step) {
+  std::vector<std::string> labels;
+  const auto distinct = [&labels] {
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+      if (labels[i] == labels[i - 1]) return false;
+    }
+    return true;
+  };
+  char text[40];
+  double largest = 0;
+  for (double v : values) largest = std::max(largest, std::fabs(v));
+  if (largest < 1e7 && step >= 1e-6) {
+    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+    for (double v : values) {
+      std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(v) < step * 1e-9 ? 0.0 : v);
+      labels.push_back(text);
+    }
+    if (distinct()) return labels;
+  }
+  for (int digits = 4; digits <= 17; ++digits) {
+    labels.clear();
+    for (double v : values) {
+      std::snprintf(text, sizeof text, "%.*g", digits, std::fabs(v) < step * 1e-9 ? 0.0 : v);
+      labels.push_back(text);
+    }
+    if (distinct()) break;
+  }
+  return labels;
+}
+
+// Tick values from low to high at a nice step, each distinct from the one before (a step
+// below the spacing of the doubles there would repeat values).
+std::vector<double> tickValues(double low, double high, double step) {
+  std::vector<double> values;
+  const double start = std::ceil(low / step);
+  for (int k = 0; k < maximumTicks; ++k) {
+    const double v = (start + k) * step;
+    if (!(v <= high)) break;
+    if (v < low || (!values.empty() && v <= values.back())) continue;
+    values.push_back(v);
+  }
+  return values;
+}
+
+std::string valueTicks(const Panel& panel) {
+  std::string svg;
+  const double step = niceStep(panel.yHigh * 0.5 - panel.yLow * 0.5, panel.height > 300 ? 6 : 3);
+  const std::vector<double> values = tickValues(panel.yLow, panel.yHigh, step);
+  const std::vector<std::string> labels = tickLabels(values, step);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (k > 0 && labels[k] == labels[k - 1]) continue;
+    const std::string y = number(panel.y(values[k]));
+    svg += "<line x1=\"" + number(left) + "\" y1=\"" + y + "\" x2=\"" + number(left + plotWidth) +
+           "\" y2=\"" + y + "\" stroke=\"#e4e4e4\"/>\n";
+    svg += "<line x1=\"" + number(left - 5) + "\" y1=\"" + y + "\" x2=\"" + number(left) +
+           "\" y2=\"" + y + "\" stroke=\"#555555\"/>\n";
+    svg += "<text x=\"" + number(left - 8) + "\" y=\"" + y +
+           "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + escapedForXml(labels[k]) +
+           "</text>\n";
+  }
+  return svg;
+}
+
+std::string shortened(std::string_view text, std::size_t longest) {
+  std::string shown(text.substr(0, longest));
+  if (text.size() > longest) shown += "…";
+  return shown;
+}
+
+std::string rowTicks(const Frame& frame, const Panel& panel, const IndexColumn& index) {
+  std::string svg;
+  const double step = std::max(1.0, niceStep((frame.xHigh - frame.xLow) * 0.5, 8));
+  const std::vector<double> rows = tickValues(frame.xLow, frame.xHigh, step);
+  std::vector<std::string> labels;
+  if (index.name.empty()) {
+    labels = tickLabels(rows, step);
+  } else {
+    for (double row : rows) labels.push_back(shortened(index.at(static_cast<std::size_t>(row)), 14));
+  }
+  const std::string base = number(panel.top + panel.height);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::string x = number(frame.x(rows[k]));
+    svg += "<line x1=\"" + x + "\" y1=\"" + base + "\" x2=\"" + x + "\" y2=\"" +
+           number(panel.top + panel.height + 5) + "\" stroke=\"#555555\"/>\n";
+    svg += "<text x=\"" + x + "\" y=\"" + number(panel.top + panel.height + 20) +
+           "\" text-anchor=\"middle\">" + escapedForXml(labels[k]) + "</text>\n";
+  }
+  return svg;
+}
+
+// Calls `run` for every maximal stretch [begin, end) of rows where `defined` holds.
 void forEachRun(std::size_t count, const std::function<bool(std::size_t)>& defined,
                 const std::function<void(std::size_t, std::size_t)>& run) {
   std::size_t i = 0;
@@ -93,40 +209,165 @@ void forEachRun(std::size_t count, const std::function<bool(std::size_t)>& defin
   }
 }
 
-std::string linePath(const Axes& axes, const std::vector<double>& values) {
+// The rows of [begin, end) that are drawn: all of them when they fit twice into the pixel
+// columns, else per pixel column the first, lowest, highest and last, in row order, which
+// traces the same outline.
+std::vector<std::size_t> drawnRows(const Frame& frame, const std::vector<double>& values,
+                                   std::size_t begin, std::size_t end) {
+  std::vector<std::size_t> rows;
+  if (end - begin <= static_cast<std::size_t>(2 * plotWidth)) {
+    for (std::size_t i = begin; i < end; ++i) rows.push_back(i);
+    return rows;
+  }
+  std::size_t bucketFirst = begin, lowest = begin, highest = begin;
+  long column = static_cast<long>(std::floor(frame.x(static_cast<double>(begin))));
+  const auto flush = [&](std::size_t last) {
+    std::size_t picked[] = {bucketFirst, lowest, highest, last};
+    std::sort(std::begin(picked), std::end(picked));
+    for (std::size_t row : picked) {
+      if (rows.empty() || rows.back() != row) rows.push_back(row);
+    }
+  };
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    const long at = static_cast<long>(std::floor(frame.x(static_cast<double>(i))));
+    if (at != column) {
+      flush(i - 1);
+      column = at;
+      bucketFirst = lowest = highest = i;
+      continue;
+    }
+    if (values[i] < values[lowest]) lowest = i;
+    if (values[i] > values[highest]) highest = i;
+  }
+  flush(end - 1);
+  return rows;
+}
+
+std::string linePath(const Frame& frame, const Panel& panel, const std::vector<double>& values) {
   std::string path;
   forEachRun(values.size(), [&](std::size_t i) { return std::isfinite(values[i]); },
              [&](std::size_t begin, std::size_t end) {
-               for (std::size_t i = begin; i < end; ++i) {
-                 path += (i == begin ? "M" : "L") + number(axes.x(static_cast<double>(i))) + "," +
-                         number(axes.y(values[i])) + " ";
+               const std::vector<std::size_t> rows = drawnRows(frame, values, begin, end);
+               for (std::size_t k = 0; k < rows.size(); ++k) {
+                 path += (k == 0 ? "M" : "L") + number(frame.x(static_cast<double>(rows[k]))) + "," +
+                         number(panel.y(values[rows[k]])) + " ";
                }
-               if (end - begin == 1) {  // a lone point: a short stroke so that it shows
-                 path += "h0.01 ";
-               }
+               if (end - begin == 1) path += "h0.01 ";  // a lone point: a short stroke that shows
              });
   return path;
 }
 
-std::string bandPath(const Axes& axes, const BandPair& pair) {
+std::string bandPath(const Frame& frame, const Panel& panel, const BandPair& pair) {
   std::string path;
   const auto defined = [&](std::size_t i) {
     return std::isfinite(pair.upper[i]) && std::isfinite(pair.lower[i]);
   };
   forEachRun(pair.upper.size(), defined, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      path += (i == begin ? "M" : "L") + number(axes.x(static_cast<double>(i))) + "," +
-              number(axes.y(pair.upper[i])) + " ";
+    const std::vector<std::size_t> upper = drawnRows(frame, pair.upper, begin, end);
+    const std::vector<std::size_t> lower = drawnRows(frame, pair.lower, begin, end);
+    for (std::size_t k = 0; k < upper.size(); ++k) {
+      path += (k == 0 ? "M" : "L") + number(frame.x(static_cast<double>(upper[k]))) + "," +
+              number(panel.y(pair.upper[upper[k]])) + " ";
     }
-    for (std::size_t i = end; i-- > begin;) {
-      path += "L" + number(axes.x(static_cast<double>(i))) + "," + number(axes.y(pair.lower[i])) + " ";
+    for (std::size_t k = lower.size(); k-- > 0;) {
+      path += "L" + number(frame.x(static_cast<double>(lower[k]))) + "," +
+              number(panel.y(pair.lower[lower[k]])) + " ";
     }
     path += "Z ";
   });
   return path;
 }
 
-Axes axesFor(const Analysis& analysis) {
+std::string legendEntry(int row, const std::string& swatch, const std::string& label) {
+  const double y = top + 14 + row * 22;
+  return "<g transform=\"translate(" + number(width - right + 16) + "," + number(y) + ")\">" +
+         swatch + "<text x=\"30\" y=\"4\">" + escapedForXml(label) + "</text></g>\n";
+}
+
+std::string lineSwatch(const char* colour) {
+  return std::string("<line x1=\"0\" y1=\"0\" x2=\"22\" y2=\"0\" stroke=\"") + colour +
+         "\" stroke-width=\"2\"/>";
+}
+
+std::string panelFrame(const Panel& panel, const std::string& clipId) {
+  return "<rect x=\"" + number(left) + "\" y=\"" + number(panel.top) + "\" width=\"" +
+         number(plotWidth) + "\" height=\"" + number(panel.height) +
+         "\" fill=\"#ffffff\" stroke=\"#888888\"/>\n" + "<clipPath id=\"" + clipId +
+         "\"><rect x=\"" + number(left) + "\" y=\"" + number(panel.top) + "\" width=\"" +
+         number(plotWidth) + "\" height=\"" + number(panel.height) + "\"/></clipPath>\n";
+}
+
+std::string verticalTitle(const Panel& panel, const std::string& text) {
+  return "<text transform=\"translate(22," + number(panel.top + panel.height / 2) +
+         ") rotate(-90)\" text-anchor=\"middle\">" + escapedForXml(text) + "</text>\n";
+}
+
+// What of a line cannot be drawn: infinite values, or no finite value at all.
+void noteUndrawable(const std::string& name, const std::vector<double>& values,
+                    std::vector<std::string>& warnings) {
+  std::size_t infinite = 0, finite = 0;
+  for (double v : values) {
+    if (std::isinf(v)) ++infinite;
+    if (std::isfinite(v)) ++finite;
+  }
+  if (infinite > 0) {
+    warnings.push_back("the chart leaves out " + std::to_string(infinite) + " infinite value" +
+                       (infinite == 1 ? "" : "s") + " of \"" + name + "\"");
+  }
+  if (finite == 0 && !values.empty()) {
+    warnings.push_back("\"" + name + "\" has no finite value: the chart does not show it");
+  }
+}
+
+}  // namespace
+
+std::string escapedForXml(const std::string& text) {
+  std::string out;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size;) {
+    const unsigned char c = bytes[i];
+    if (c < 0x80) {
+      ++i;
+      switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+          if (c >= 0x20 || c == '\t') out += static_cast<char>(c);  // other controls are not XML
+      }
+      continue;
+    }
+    // A well-formed sequence: lead byte, continuation bytes, no overlong form, no surrogate,
+    // at most U+10FFFF, and not U+FFFE or U+FFFF (not XML characters). Anything else is one
+    // replacement character per offending byte.
+    const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    unsigned long point = length == 4 ? c & 0x07u : length == 3 ? c & 0x0Fu : c & 0x1Fu;
+    bool valid = length > 0 && c <= 0xF4 && i + static_cast<std::size_t>(length) <= size;
+    for (int k = 1; valid && k < length; ++k) {
+      const unsigned char next = bytes[i + static_cast<std::size_t>(k)];
+      valid = (next & 0xC0) == 0x80;
+      point = (point << 6) | (next & 0x3Fu);
+    }
+    const unsigned long smallest = length == 4 ? 0x10000 : length == 3 ? 0x800 : 0x80;
+    valid = valid && point >= smallest && point <= 0x10FFFF && !(point >= 0xD800 && point <= 0xDFFF) &&
+            point != 0xFFFE && point != 0xFFFF;
+    if (valid) {
+      appendCodePoint(out, point);
+      i += static_cast<std::size_t>(length);
+    } else {
+      appendCodePoint(out, 0xFFFD);
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string renderChart(const Analysis& analysis, std::vector<std::string>& warnings) {
+  const std::size_t count = analysis.series.values.size();
+  const Frame frame{count > 1 ? 0.0 : -0.5, count > 1 ? static_cast<double>(count) - 1 : 0.5};
+
   Range range;
   range.include(analysis.series.values);
   for (const ResultLine& line : analysis.lines) range.include(line.values);
@@ -134,75 +375,48 @@ Axes axesFor(const Analysis& analysis) {
     range.include(pair.upper);
     range.include(pair.lower);
   }
-  if (!(range.low <= range.high)) range = {-1, 1};
-  if (range.low == range.high) {
-    const double half = range.low == 0 ? 1 : std::fabs(range.low) * 0.05;
-    range = {range.low - half, range.high + half};
+  settleRange(range);
+  const Panel main{top, mainPanelHeight, range.low, range.high};
+
+  noteUndrawable(analysis.series.name, analysis.series.values, warnings);
+  for (const ResultLine& line : analysis.lines) noteUndrawable(line.name, line.values, warnings);
+
+  // The cycle: the series minus the first line, where both are finite.
+  const bool withCycle = analysis.cyclePanel && !analysis.lines.empty();
+  std::vector<double> cycle;
+  Panel cyclePanel{main.top + main.height + cycleGap, cyclePanelHeight, 0, 0};
+  if (withCycle) {
+    const std::vector<double>& trend = analysis.lines.front().values;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double difference = analysis.series.values[i] - trend[i];
+      cycle.push_back(std::isfinite(difference) ? difference : NAN);
+    }
+    Range cycleRange;
+    cycleRange.include(cycle);
+    cycleRange.include({0.0});
+    settleRange(cycleRange);
+    cyclePanel.yLow = cycleRange.low;
+    cyclePanel.yHigh = cycleRange.high;
   }
-  const double pad = (range.high - range.low) * 0.04;
-  const double count = static_cast<double>(analysis.series.values.size());
-  return {count > 1 ? 0.0 : -0.5, count > 1 ? count - 1 : 0.5, range.low - pad, range.high + pad};
-}
+  const Panel& lowest = withCycle ? cyclePanel : main;
+  const double height = lowest.top + lowest.height + bottom;
 
-std::string axesMarkup(const Axes& axes, const Analysis& analysis) {
-  std::string svg;
-  svg += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" +
-         number(plotWidth) + "\" height=\"" + number(plotHeight) +
-         "\" fill=\"#ffffff\" stroke=\"#888888\"/>\n";
-  const double yStep = niceStep(axes.yHigh - axes.yLow, 6);
-  for (int k = 0; k < maximumTicks; ++k) {
-    const double v = (std::ceil(axes.yLow / yStep) + k) * yStep;
-    if (!(v <= axes.yHigh)) break;
-    const std::string y = number(axes.y(v));
-    svg += "<line x1=\"" + number(left) + "\" y1=\"" + y + "\" x2=\"" + number(left + plotWidth) +
-           "\" y2=\"" + y + "\" stroke=\"#e4e4e4\"/>\n";
-    svg += "<line x1=\"" + number(left - 5) + "\" y1=\"" + y + "\" x2=\"" + number(left) +
-           "\" y2=\"" + y + "\" stroke=\"#555555\"/>\n";
-    svg += "<text x=\"" + number(left - 8) + "\" y=\"" + y +
-           "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + tickLabel(v, yStep) +
-           "</text>\n";
-  }
-  const double xStep = std::max(1.0, niceStep(axes.xHigh - axes.xLow, 8));
-  for (int k = 0; k < maximumTicks; ++k) {
-    const double v = (std::ceil(axes.xLow / xStep) + k) * xStep;
-    if (!(v <= axes.xHigh)) break;
-    const std::string x = number(axes.x(v));
-    const std::string base = number(top + plotHeight);
-    svg += "<line x1=\"" + x + "\" y1=\"" + base + "\" x2=\"" + x + "\" y2=\"" +
-           number(top + plotHeight + 5) + "\" stroke=\"#555555\"/>\n";
-    svg += "<text x=\"" + x + "\" y=\"" + number(top + plotHeight + 20) +
-           "\" text-anchor=\"middle\">" + tickLabel(v, xStep) + "</text>\n";
-  }
-  svg += "<text x=\"" + number(left + plotWidth / 2) + "\" y=\"" + number(height - 18) +
-         "\" text-anchor=\"middle\">index</text>\n";
-  svg += "<text transform=\"translate(22," + number(top + plotHeight / 2) +
-         ") rotate(-90)\" text-anchor=\"middle\">" + escaped(analysis.series.name) + "</text>\n";
-  svg += "<text x=\"" + number(left) + "\" y=\"28\" font-size=\"16\" font-weight=\"bold\">" +
-         escaped(analysis.title) + "</text>\n";
-  return svg;
-}
-
-std::string legendEntry(int row, const std::string& swatch, const std::string& label) {
-  const double y = top + 14 + row * 22;
-  return swatch.empty() ? std::string()
-                        : "<g transform=\"translate(" + number(width - right + 16) + "," +
-                              number(y) + ")\">" + swatch + "<text x=\"30\" y=\"4\">" +
-                              escaped(label) + "</text></g>\n";
-}
-
-}  // namespace
-
-std::string renderChart(const Analysis& analysis) {
-  const Axes axes = axesFor(analysis);
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "\" height=\"" +
       number(height) + "\" viewBox=\"0 0 " + number(width) + " " + number(height) +
       "\" font-family=\"sans-serif\" font-size=\"12\">\n"
       "<rect width=\"100%\" height=\"100%\" fill=\"#f7f7f4\"/>\n";
-  svg += axesMarkup(axes, analysis);
-  svg += "<clipPath id=\"plot\"><rect x=\"" + number(left) + "\" y=\"" + number(top) +
-         "\" width=\"" + number(plotWidth) + "\" height=\"" + number(plotHeight) + "\"/></clipPath>\n";
+  svg += panelFrame(main, "plot");
+  svg += valueTicks(main);
+  svg += rowTicks(frame, lowest, analysis.index);
+  svg += "<text x=\"" + number(left + plotWidth / 2) + "\" y=\"" + number(height - 18) +
+         "\" text-anchor=\"middle\">" +
+         escapedForXml(analysis.index.name.empty() ? "row" : analysis.index.name) + "</text>\n";
+  svg += verticalTitle(main, analysis.series.name);
+  svg += "<text x=\"" + number(left) + "\" y=\"28\" font-size=\"16\" font-weight=\"bold\">" +
+         escapedForXml(analysis.title) + "</text>\n";
+
   svg += "<g clip-path=\"url(#plot)\">\n";
   // Widest pair first, so that the narrower ones shade on top of it.
   std::vector<const BandPair*> pairs;
@@ -215,23 +429,35 @@ std::string renderChart(const Analysis& analysis) {
     return bandShades[static_cast<std::size_t>(narrower) % std::size(bandShades)];
   };
   for (const BandPair* pair : pairs) {
-    svg += "<path d=\"" + bandPath(axes, *pair) + "\" fill=\"" + shadeOf(pair) +
+    svg += "<path d=\"" + bandPath(frame, main, *pair) + "\" fill=\"" + shadeOf(pair) +
            "\" fill-opacity=\"" + bandOpacity + "\" stroke=\"" + shadeOf(pair) +
            "\" stroke-opacity=\"0.8\"/>\n";
   }
-  svg += "<path d=\"" + linePath(axes, analysis.series.values) + "\" fill=\"none\" stroke=\"" +
-         seriesColour + "\" stroke-width=\"1.2\"/>\n";
+  svg += "<path d=\"" + linePath(frame, main, analysis.series.values) +
+         "\" fill=\"none\" stroke=\"" + seriesColour + "\" stroke-width=\"1.2\"/>\n";
   for (std::size_t l = 0; l < analysis.lines.size(); ++l) {
-    svg += "<path d=\"" + linePath(axes, analysis.lines[l].values) + "\" fill=\"none\" stroke=\"" +
-           lineColours[l % std::size(lineColours)] + "\" stroke-width=\"2\"/>\n";
+    svg += "<path d=\"" + linePath(frame, main, analysis.lines[l].values) +
+           "\" fill=\"none\" stroke=\"" + lineColours[l % std::size(lineColours)] +
+           "\" stroke-width=\"2\"/>\n";
   }
   svg += "</g>\n";
 
+  if (withCycle) {
+    svg += panelFrame(cyclePanel, "cycle-plot");
+    svg += valueTicks(cyclePanel);
+    svg += verticalTitle(cyclePanel, "cycle");
+    svg += "<text x=\"" + number(left) + "\" y=\"" + number(cyclePanel.top - 8) + "\">" +
+           escapedForXml("cycle: " + analysis.series.name + " minus " + analysis.lines.front().name) +
+           "</text>\n";
+    const std::string zero = number(cyclePanel.y(0));
+    svg += "<g clip-path=\"url(#cycle-plot)\">\n<line x1=\"" + number(left) + "\" y1=\"" + zero +
+           "\" x2=\"" + number(left + plotWidth) + "\" y2=\"" + zero +
+           "\" stroke=\"#999999\" stroke-dasharray=\"4 3\"/>\n";
+    svg += "<path class=\"cycle\" d=\"" + linePath(frame, cyclePanel, cycle) +
+           "\" fill=\"none\" stroke=\"" + cycleColour + "\" stroke-width=\"1.2\"/>\n</g>\n";
+  }
+
   int row = 0;
-  const auto lineSwatch = [](const char* colour) {
-    return std::string("<line x1=\"0\" y1=\"0\" x2=\"22\" y2=\"0\" stroke=\"") + colour +
-           "\" stroke-width=\"2\"/>";
-  };
   svg += legendEntry(row++, lineSwatch(seriesColour), analysis.series.name);
   for (std::size_t l = 0; l < analysis.lines.size(); ++l) {
     svg += legendEntry(row++, lineSwatch(lineColours[l % std::size(lineColours)]),
@@ -251,6 +477,7 @@ std::string renderChart(const Analysis& analysis) {
     svg += legendEntry(row++, swatch,
                        pair.upperName + "/" + pair.lowerName + " (" + factor + " sigma)");
   }
+  if (withCycle) svg += legendEntry(row++, lineSwatch(cycleColour), "cycle");
   svg += "</svg>\n";
   return svg;
 }

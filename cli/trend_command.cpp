@@ -1,33 +1,37 @@
-// quillane trend: the Hodrick-Prescott trend of the whole series, or a rolling trend.
+// quillane trend: the Hodrick-Prescott trend of the whole series, one-sided, or rolling.
 #include <memory>
 
-#include "analyses.h"
+#include "cli_error.h"
 #include "commands.h"
 
 namespace quillane::cli {
 
 Command addTrendCommand(CLI::App& app) {
-  struct Options {
-    InputOptions input;
-    OutputOptions output;
-    TrendRequest trend;
+  auto request = std::make_shared<TrendRequest>();
+  Command command = addSingleResultCommand(
+      app,
+      {"trend", "Hodrick-Prescott trend of a series (whole, one-sided or rolling)",
+       "  quillane trend --period 40 --column realgdp data/macrodata.csv\n"
+       "  quillane trend --lamb 1600 --column realgdp --plot trend.svg data/macrodata.csv\n"
+       "  quillane trend --period 40 --window 60 --column realgdp data/macrodata.csv\n"
+       "  quillane trend --lamb 100 --column JAN --plot elnino.svg data/elnino.csv\n"
+       "  quillane trend --lamb 129600 --missing omit --plot co2.svg data/co2.csv",
+       [request](CLI::App& parser) { addTrendOptions(parser, *request, true); },
+       [request] { return trendTitle(*request); },
+       [request](const Series& series, MissingPolicy missing) {
+         return computeTrend(series, *request, missing);
+       },
+       true, {}});
+  // Either --period or --lamb, checked before the input is read.
+  CLI::App* parser = command.parser;
+  const auto run = command.run;
+  command.run = [parser, request, run] {
+    if (parser->count("--period") == 0 && !request->lambda) {
+      throw UsageError("trend needs --period N or --lamb X");
+    }
+    run();
   };
-  auto options = std::make_shared<Options>();
-  CLI::App* command = app.add_subcommand("trend", "Hodrick-Prescott trend of a series");
-  addInputOptions(*command, options->input);
-  addTrendOptions(*command, options->trend, true);
-  addOutputOptions(*command, options->output);
-  command->footer(
-      "Examples:\n"
-      "  quillane trend --period 40 --column realgdp data/macrodata.csv\n"
-      "  quillane trend --period 40 --window 60 --column realgdp --plot trend.svg data/macrodata.csv");
-  return {command, [options] {
-            const CsvTable table = loadTable(options->input);
-            Analysis analysis{"Hodrick-Prescott trend, period " + std::to_string(options->trend.period),
-                              takeSeries(table, options->input.column), {}, {}};
-            analysis.lines.push_back(computeTrend(analysis.series, options->trend).line);
-            writeResults(analysis, options->output);
-          }};
+  return command;
 }
 
 }  // namespace quillane::cli

@@ -34,67 +34,68 @@ const BadCase badCases[] = {
      "in.csv:1:1: no column named \"price\" (the columns are: a, b)"},
     {"column_past_the_last", goodFile, {"trend", "-p", "4", "-c", "3", "in.csv"}, inputError,
      "no column 3: the file has 2 columns"},
-    {"ragged_rows", "a,b\n1,2\n3\n5,6\n", {"trend", "-p", "4", "in.csv"}, inputError,
+    {"ragged_rows", "a,b\n1,2\n3\n5,6\n", {"trend", "-p", "4", "-c", "b", "in.csv"}, inputError,
      "in.csv:3:1: row has 1 field, but line 1 has 2"},
     {"unclosed_quote", "a,b\n1,\"2\n3,4\n", {"trend", "-p", "4", "in.csv"}, inputError,
      "in.csv:2:3: quoted field is not closed"},
     {"missing_file", nullptr, {"trend", "-p", "4", "absent.csv"}, inputError,
      "absent.csv: cannot open the file"},
     // The parser's own errors carry the prefix of every other error.
-    {"unknown_option", goodFile, {"trend", "-p", "4", "--bogus", "in.csv"}, usageError,
-     "quillane: error: the following argument was not expected: --bogus"},
-    {"no_subcommand", goodFile, {"in.csv"}, usageError, "quillane: error: a subcommand is required"},
-    {"degree_9", goodFile, {"regress", "--degree", "9", "in.csv"}, usageError,
+    {"unknown_option", goodFile, {"trend", "-p", "4", "--bogus", "-c", "b", "in.csv"}, usageError,
+     "quillane: error: unknown option --bogus for 'quillane trend'"},
+    {"no_subcommand", goodFile, {"in.csv"}, usageError,
+     "quillane: error: unknown subcommand 'in.csv' (the subcommands are: trend, harmonic, bands"},
+    {"degree_9", goodFile, {"regress", "--degree", "9", "-c", "b", "in.csv"}, usageError,
      "--degree 9: the degree must be between 0 and 8"},
-    {"negative_degree", goodFile, {"regress", "--degree", "-1", "in.csv"}, usageError,
+    {"negative_degree", goodFile, {"regress", "--degree", "-1", "-c", "b", "in.csv"}, usageError,
      "--degree -1: the degree must be between 0 and 8"},
-    {"period_0", goodFile, {"trend", "--period", "0", "in.csv"}, usageError,
+    {"period_0", goodFile, {"trend", "--period", "0", "-c", "b", "in.csv"}, usageError,
      "--period 0: the cut-off period must be 2 samples or more"},
-    {"period_not_an_integer", goodFile, {"trend", "--period", "four", "in.csv"}, usageError,
-     "quillane: error: could not convert: --period = four"},
+    {"period_not_an_integer", goodFile, {"trend", "--period", "four", "-c", "b", "in.csv"}, usageError,
+     "quillane: error: --period four: not a decimal integer"},
     {"one_value_for_a_trend", "a\n1\n", {"trend", "-p", "4", "in.csv"}, usageError,
      "the series has 1 value; a trend needs at least 2"},
-    {"window_of_one", goodFile, {"trend", "-p", "4", "--window", "1", "in.csv"}, usageError,
+    {"window_of_one", goodFile, {"trend", "-p", "4", "--window", "1", "-c", "b", "in.csv"}, usageError,
      "--window 1: a trend needs a window of at least 2 values"},
     // A window of 0 given is refused, not taken for "no window".
-    {"window_of_zero", goodFile, {"trend", "-p", "4", "--window", "0", "in.csv"}, usageError,
+    {"window_of_zero", goodFile, {"trend", "-p", "4", "--window", "0", "-c", "b", "in.csv"}, usageError,
      "--window 0: a trend needs a window of at least 2 values"},
-    {"window_past_the_series", goodFile, {"trend", "-p", "4", "--window", "5", "in.csv"}, usageError,
+    {"window_past_the_series", goodFile, {"trend", "-p", "4", "--window", "5", "-c", "b", "in.csv"}, usageError,
      "--window 5: the series has only 4 values"},
     // A span of -1 given is refused, not taken for "to the end".
-    {"span_minus_one", goodFile, {"regress", "--first", "1", "--span", "-1", "in.csv"}, usageError,
+    {"span_minus_one", goodFile, {"regress", "--first", "1", "--span", "-1", "-c", "b", "in.csv"}, usageError,
      "--span -1: the span must be 0 or more"},
-    {"span_past_the_end", goodFile, {"regress", "--first", "1", "--span", "3", "in.csv"}, usageError,
+    {"span_past_the_end", goodFile, {"regress", "--first", "1", "--span", "3", "-c", "b", "in.csv"}, usageError,
      "--span 3 from --first 1 runs past the series end (last index 3)"},
     // Fewer points than coefficients: singular or nearly so, so no fit is worth returning.
     {"span_shorter_than_degree", goodFile,
-     {"regress", "--degree", "3", "--first", "0", "--span", "2", "in.csv"}, usageError,
+     {"regress", "--degree", "3", "--first", "0", "--span", "2", "-c", "b", "in.csv"}, usageError,
      "--span 2: 3 points cannot determine 4 coefficients (--degree 3 needs at least 4 points)"},
-    {"first_outside", goodFile, {"regress", "--first", "4", "in.csv"}, usageError,
+    {"first_outside", goodFile, {"regress", "--first", "4", "-c", "b", "in.csv"}, usageError,
      "--first 4: the first index must lie in the series, 0 to 3"},
-    {"negative_harmonics", goodFile, {"harmonic", "--harmonics", "-1", "in.csv"}, usageError,
+    {"negative_harmonics", goodFile, {"harmonic", "--harmonics", "-1", "-c", "b", "in.csv"}, usageError,
      "--harmonics -1: the number of harmonics must be 0 or more"},
-    {"negative_tolerance", goodFile, {"harmonic", "--tolerance", "-1", "in.csv"}, usageError,
+    {"negative_tolerance", goodFile, {"harmonic", "--tolerance", "-1", "-c", "b", "in.csv"}, usageError,
      "--tolerance -1: the tolerance must be a finite number"},
-    {"one_factor", goodFile, {"bands", "--factors", "1", "--centre", "a", "in.csv"}, usageError,
+    {"one_factor", goodFile, {"bands", "--factors", "1", "--centre", "a", "-c", "b", "in.csv"}, usageError,
      "--factors takes two or three values, not 1"},
-    {"infinite_factor", goodFile, {"bands", "--factors", "1,inf", "--centre", "a", "in.csv"},
+    {"infinite_factor", goodFile, {"bands", "--factors", "1,inf", "--centre", "a", "-c", "b", "in.csv"},
      usageError, "--factors inf: every factor must be a finite number greater than 0"},
-    {"zero_factor", goodFile, {"bands", "--factors", "1,0", "--centre", "a", "in.csv"}, usageError,
+    {"zero_factor", goodFile, {"bands", "--factors", "1,0", "--centre", "a", "-c", "b", "in.csv"}, usageError,
      "--factors 0: every factor must be a finite number greater than 0"},
-    {"empty_factor_item", goodFile, {"bands", "--factors", "1,,2", "--centre", "a", "in.csv"},
+    {"empty_factor_item", goodFile, {"bands", "--factors", "1,,2", "--centre", "a", "-c", "b", "in.csv"},
      usageError, "--factors 1,,2: an empty item"},
-    {"trailing_factor_comma", goodFile, {"bands", "--factors", "1,2,", "--centre", "a", "in.csv"},
+    {"trailing_factor_comma", goodFile, {"bands", "--factors", "1,2,", "--centre", "a", "-c", "b", "in.csv"},
      usageError, "--factors 1,2,: an empty item"},
-    {"factor_not_a_number", goodFile, {"bands", "--factors", "1,x", "--centre", "a", "in.csv"},
+    {"factor_not_a_number", goodFile, {"bands", "--factors", "1,x", "--centre", "a", "-c", "b", "in.csv"},
      usageError, "--factors 1,x: \"x\" is not a number"},
-    {"bands_without_centre", goodFile, {"bands", "--factors", "1,2", "in.csv"}, usageError,
+    {"bands_without_centre", goodFile, {"bands", "--factors", "1,2", "-c", "b", "in.csv"}, usageError,
      "bands needs a centre line"},
     {"bands_around_trend_without_period", goodFile,
-     {"bands", "--factors", "1,2", "--around", "trend", "in.csv"}, usageError,
+     {"bands", "--factors", "1,2", "--around", "trend", "-c", "b", "in.csv"}, usageError,
      "--around trend needs --period"},
     {"bands_around_trend_period_0", goodFile,
-     {"bands", "--factors", "1,2", "--around", "trend", "--period", "0", "in.csv"}, usageError,
+     {"bands", "--factors", "1,2", "--around", "trend", "--period", "0", "-c", "b", "in.csv"}, usageError,
      "--period 0: the cut-off period must be 2 samples or more"},
 };
 
@@ -142,8 +143,8 @@ TEST(Output, OneTargetForCsvAndChartRefused) {
     const char* message;
   };
   const Case cases[] = {
-      {{"-o", "out.csv", "--plot", "./out.csv"}, "--output out.csv and --plot ./out.csv name the same file"},
-      {{"--plot", "-"}, "--plot -: the chart and the CSV would both go to standard output"},
+      {{"-o", "out.svg", "--plot", "./out.svg"}, "--output out.svg and --plot ./out.svg name the same file"},
+      {{"--plot", "-"}, "--plot -: --output goes to standard output too"},
   };
   for (const Case& c : cases) {
     const auto directory = scratchDirectory();
@@ -155,7 +156,7 @@ TEST(Output, OneTargetForCsvAndChartRefused) {
     EXPECT_EQ(run.exitCode, usageError) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << "stderr: " << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_FALSE(std::filesystem::exists(directory / "out.csv")) << c.message;
+    EXPECT_FALSE(std::filesystem::exists(directory / "out.svg")) << c.message;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include <quillane.h>
+#include <quillane_toolkit.h>
 
 #include "run_command.h"
 #include "support/exact.h"
@@ -55,6 +56,12 @@ ParsedCsv parseOutput(const std::string& text) {
 }
 
 int countOf(const Column& values) { return static_cast<int>(values.size()); }
+
+std::string formatted(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
 
 Column trendOf(const Column& gdp, int period) {
   Column trend(gdp.size());
@@ -105,6 +112,27 @@ const ResultCase resultCases[] = {
          rolling[static_cast<std::size_t>(last)] = window[59];
        }
        return std::vector<Column>{rolling};
+     }},
+    {"trend_from_lambda", {"trend", "--lamb", "1600"}, {"trend"},
+     [](const Column& gdp) {
+       double block[7];
+       quillane_hp_block_from_lambda(1600, block);
+       Column trend(gdp.size());
+       HPFDLLnoLambda(0, countOf(gdp), 0, block, gdp.data(), trend.data());
+       return std::vector<Column>{trend};
+     }},
+    {"one_sided_trend", {"trend", "--period", "40", "--one-sided"}, {"one_sided_trend"},
+     [](const Column& gdp) {
+       // Each value the last of the trend of the values up to it.
+       double block[7];
+       prepareHPFDLL(40, block);
+       Column trend(gdp.size()), prefix(gdp.size());
+       trend[0] = gdp[0];
+       for (int last = 1; last < countOf(gdp); ++last) {
+         HPFDLLnoLambda(0, last + 1, 0, block, gdp.data(), prefix.data());
+         trend[static_cast<std::size_t>(last)] = prefix[static_cast<std::size_t>(last)];
+       }
+       return std::vector<Column>{trend};
      }},
     {"harmonic", {"harmonic", "--harmonics", "3", "--tolerance", "1e-7"}, {"harmonic"},
      [](const Column& gdp) {
@@ -166,11 +194,13 @@ TEST_P(CommandResults, MatchDirectLibraryCallsBitForBit) {
   ASSERT_EQ(gdp.size(), 203u);
   const std::vector<Column> expected = c.direct(gdp);
   const ParsedCsv output = parseOutput(run.out);
-  std::vector<std::string> names{"realgdp"};
+  // The sample's first column, named "year", is carried over as the index.
+  std::vector<std::string> names{"year", "realgdp"};
   names.insert(names.end(), c.columnNames.begin(), c.columnNames.end());
   ASSERT_EQ(output.names, names);
+  const Column year = sampleColumn("year");
   for (std::size_t column = 0; column < output.columns.size(); ++column) {
-    const Column& want = column == 0 ? gdp : expected[column - 1];
+    const Column& want = column == 0 ? year : column == 1 ? gdp : expected[column - 2];
     ASSERT_EQ(output.columns[column].size(), want.size()) << names[column];
     for (std::size_t row = 0; row < want.size(); ++row) {
       // Every NaN is written as "nan", so NaN is compared as NaN, any other value by its bits.
@@ -196,11 +226,39 @@ TEST(Demo, WritesChartSummaryAndTrend) {
   EXPECT_NE(run.out.find("period 40"), std::string::npos) << run.out;
   EXPECT_NE(readText(directory / "demo.svg").find("</svg>"), std::string::npos);
   const ParsedCsv csv = parseOutput(readText(directory / "demo.csv"));
-  ASSERT_GE(csv.names.size(), 2u);
-  ASSERT_EQ(csv.names[1], "trend");
+  ASSERT_GE(csv.names.size(), 3u);
+  ASSERT_EQ(csv.names[0], "year");
+  ASSERT_EQ(csv.names[2], "trend");
   const Column trend = trendOf(sampleColumn("realgdp"), 40);
-  ASSERT_EQ(csv.columns[1].size(), trend.size());
-  for (std::size_t row = 0; row < trend.size(); ++row) EXPECT_SAME_BITS(csv.columns[1][row], trend[row]);
+  ASSERT_EQ(csv.columns[2].size(), trend.size());
+  for (std::size_t row = 0; row < trend.size(); ++row) EXPECT_SAME_BITS(csv.columns[2][row], trend[row]);
+}
+
+// A rolling trend over more window ends than one stretch of the command's work (65536) gives
+// the same bits as the window-by-window library calls.
+TEST(RollingTrend, LongSeriesInStretches) {
+  const auto directory = scratchDirectory();
+  Column series;
+  std::string text = "v\n";
+  for (int i = 0; i < 140000; ++i) {
+    series.push_back(static_cast<double>((i * 7919) % 1000) / 8.0);
+    text += formatted(series.back()) + "\n";
+  }
+  writeText(directory / "in.csv", text);
+  const CommandResult run =
+      runQuillane({"trend", "-p", "12", "--window", "9", "-o", "out.csv", "in.csv"}, directory);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const ParsedCsv output = parseOutput(readText(directory / "out.csv"));
+  ASSERT_EQ(output.columns.at(1).size(), series.size());
+  double block[7];
+  prepareHPFDLL(12, block);
+  Column window(9);
+  for (int last = 8; last < countOf(series); last += 997) {
+    HPFDLLnoLambda(0, 9, last - 8, block, series.data(), window.data());
+    EXPECT_SAME_BITS(output.columns[1][static_cast<std::size_t>(last)], window[8]) << "row " << last;
+  }
+  HPFDLLnoLambda(0, 9, countOf(series) - 9, block, series.data(), window.data());
+  EXPECT_SAME_BITS(output.columns[1].back(), window[8]);
 }
 
 // Standard input, a declared headerless file and a column by position give the same trend.
@@ -220,6 +278,84 @@ TEST(Input, StandardInputWithoutHeaderByPosition) {
   const Column trend = trendOf(gdp, 40);
   ASSERT_EQ(output.columns[1].size(), trend.size());
   for (std::size_t row = 0; row < trend.size(); ++row) EXPECT_SAME_BITS(output.columns[1][row], trend[row]);
+}
+
+}  // namespace
+}  // namespace quillane::testing
+
+namespace quillane::testing {
+namespace {
+
+std::vector<std::string> helpExamples(const std::string& help) {
+  std::vector<std::string> examples;
+  std::stringstream lines(help);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("  quillane ", 0) == 0) examples.push_back(line.substr(11));
+  }
+  return examples;
+}
+
+// Every example in the help texts runs as written, from a directory holding data/ as the
+// source tree does, in the order the help gives them (a later one may read an earlier one's
+// output), and succeeds.
+TEST(Help, EveryExampleRunsAsWritten) {
+  const auto directory = scratchDirectory();
+  std::filesystem::create_directories(directory / "data");
+  for (const auto& entry : std::filesystem::directory_iterator(QUILLANE_DATA_DIR)) {
+    if (entry.path().extension() == ".csv") {
+      std::filesystem::copy_file(entry.path(), directory / "data" / entry.path().filename());
+    }
+  }
+  const CommandResult main = runQuillane({"--help"}, directory);
+  ASSERT_EQ(main.exitCode, 0);
+  std::vector<std::string> helps{main.out};
+  std::stringstream lines(main.out.substr(main.out.find("Subcommands:")));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+    const std::string name = line.substr(2, line.find(' ', 2) - 2);
+    const CommandResult help = runQuillane({name, "--help"}, directory);
+    ASSERT_EQ(help.exitCode, 0) << name;
+    helps.push_back(help.out);
+  }
+  ASSERT_GE(helps.size(), 6u);
+  std::size_t examples = 0;
+  for (const std::string& help : helps) {
+    for (const std::string& example : helpExamples(help)) {
+      std::vector<std::string> arguments;
+      std::stringstream words(example);
+      std::string word;
+      while (words >> word) arguments.push_back(word);
+      const CommandResult run = runQuillane(arguments, directory);
+      EXPECT_EQ(run.exitCode, 0) << "quillane " << example << "\n" << run.err;
+      EXPECT_EQ(run.err.find("error"), std::string::npos) << "quillane " << example << "\n" << run.err;
+      ++examples;
+    }
+  }
+  EXPECT_GT(examples, 0u);
+}
+
+}  // namespace
+}  // namespace quillane::testing
+
+namespace quillane::testing {
+namespace {
+
+// When the CSV or the chart goes to standard output, the demo's summary moves to standard
+// error, so that standard output holds that file alone.
+TEST(Demo, SummaryKeepsOffStandardOutputInUse) {
+  const auto directory = scratchDirectory();
+  const CommandResult csv = runQuillane({"demo", "--output", "-", "--plot", "demo.svg"}, directory);
+  ASSERT_EQ(csv.exitCode, 0) << csv.err;
+  EXPECT_EQ(csv.out.rfind("year,realgdp,trend,", 0), 0u) << csv.out.substr(0, 200);
+  EXPECT_EQ(csv.out.find("Quillane demo"), std::string::npos);
+  EXPECT_NE(csv.err.find("Quillane demo: realgdp"), std::string::npos) << csv.err;
+  const CommandResult chart = runQuillane({"demo", "--plot", "-"}, directory);
+  ASSERT_EQ(chart.exitCode, 0) << chart.err;
+  EXPECT_EQ(chart.out.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(chart.out.find("Quillane demo"), std::string::npos);
+  EXPECT_NE(chart.err.find("Quillane demo: realgdp"), std::string::npos) << chart.err;
 }
 
 }  // namespace

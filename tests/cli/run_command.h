@@ -59,13 +59,24 @@ inline std::filesystem::path scratchDirectory() {
   return directory;
 }
 
+// `environment` holds NAME=VALUE settings for the command alone; `redirections` replaces the
+// standard ones ("<stdin.txt >stdout.txt 2>stderr.txt"). A command ended by signal S gives
+// exit code 128 + S, as the shell reports it.
 inline CommandResult runQuillane(const std::vector<std::string>& arguments,
                                  const std::filesystem::path& directory,
-                                 const std::string& standardInput = "") {
-  std::string command = "cd " + shellQuoted(directory.string()) + " && " + shellQuoted(QUILLANE_CLI_PATH);
+                                 const std::string& standardInput = "",
+                                 const std::vector<std::string>& environment = {},
+                                 const std::string& redirections = "") {
+  std::string command = "cd " + shellQuoted(directory.string()) + " && ";
+  if (!environment.empty()) {
+    command += "env";
+    for (const std::string& setting : environment) command += " " + shellQuoted(setting);
+    command += " ";
+  }
+  command += shellQuoted(QUILLANE_CLI_PATH);
   for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
   writeText(directory / "stdin.txt", standardInput);
-  command += " <stdin.txt >stdout.txt 2>stderr.txt";
+  command += redirections.empty() ? std::string(" <stdin.txt >stdout.txt 2>stderr.txt") : " " + redirections;
   const int status = std::system(command.c_str());
   CommandResult result;
   if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);

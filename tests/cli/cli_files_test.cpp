@@ -1,0 +1,276 @@
+// Hostile files around the command: what stands at an output path (a device, a FIFO, a link,
+// a file with its own mode, the input itself), input that fails partway, signals while the
+// output is being written. Each case asserts the exit code, the message, and that nothing was
+// lost: the input intact, an old output either kept whole or replaced whole, the thing at the
+// path still what it was, and no temporary file left behind.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "run_command.h"
+
+namespace quillane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int inputError = 1;
+constexpr int usageError = 2;
+const char* const series = "v\n1\n2\n3\n5\n8\n13\n21\n";
+// What `trend -p 4` of `series` begins with.
+const char* const resultHeader = "v,trend\n1,";
+
+struct Context {
+  fs::path directory;
+  std::string skip;  // set by a setup that cannot run here (and why)
+  std::function<void()> whileRunning;
+};
+
+struct HostileCase {
+  const char* name;
+  std::function<void(Context&)> setUp;
+  std::vector<std::string> arguments;  // after "trend -p 4"
+  std::vector<std::string> environment;
+  int exitCode;
+  const char* message;  // a part of standard error; "" for none in particular
+  std::function<void(const Context&, const CommandResult&)> nothingLost;
+};
+
+struct stat statusOf(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+void expectNoTemporaries(const fs::path& directory) {
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    EXPECT_EQ(entry.path().filename().string().rfind(".quillane-", 0), std::string::npos)
+        << "left behind: " << entry.path();
+  }
+}
+
+void expectPreviousKept(const Context& context, const CommandResult&) {
+  EXPECT_EQ(readText(context.directory / "out.csv"), "previous\n");
+  EXPECT_EQ(readText(context.directory / "in.csv"), series);
+}
+
+void previousOutput(Context& context) { writeText(context.directory / "out.csv", "previous\n"); }
+
+std::string largeSeries(int rows) {
+  std::string text = "v\n";
+  for (int i = 0; i < rows; ++i) text += std::to_string(i % 97) + ".125\n";
+  return text;
+}
+
+std::vector<std::string> shim(std::vector<std::string> settings) {
+  settings.push_back(std::string("LD_PRELOAD=") + QUILLANE_FAULT_SHIM_PATH);
+  // A sanitizer runtime must otherwise come first among the loaded libraries.
+  settings.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+  return settings;
+}
+
+HostileCase signalCase(const char* name, int signalNumber) {
+  return {name, previousOutput, {"-o", "out.csv", "in.csv"},
+          shim({"QUILLANE_FAULT_PATH=.quillane-", "QUILLANE_FAULT_SIGNAL=" + std::to_string(signalNumber)}),
+          128 + signalNumber, "", expectPreviousKept};
+}
+
+const HostileCase hostileCases[] = {
+    {"character_device_written_in_place",
+     [](Context& context) {
+       if (geteuid() != 0) {
+         context.skip = "mknod needs root; the device case runs only as root";
+         return;
+       }
+       ASSERT_EQ(mknod((context.directory / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+     },
+     {"-o", "null", "in.csv"}, {}, 0, "",
+     [](const Context& context, const CommandResult&) {
+       const struct stat status = statusOf(context.directory / "null");
+       EXPECT_TRUE(S_ISCHR(status.st_mode));
+       EXPECT_EQ(status.st_rdev, makedev(1, 3));
+     }},
+    {"full_device_reports_the_write_error", nullptr, {"-o", "/dev/full", "in.csv"}, {}, inputError,
+     "/dev/full: write error: No space left on device",
+     [](const Context&, const CommandResult&) {
+       EXPECT_TRUE(S_ISCHR(statusOf("/dev/full").st_mode));
+     }},
+    {"fifo_written_in_place",
+     [](Context& context) {
+       const fs::path fifo = context.directory / "pipe";
+       ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+       context.whileRunning = [fifo] {
+         writeText(fifo.string() + ".read", readText(fifo));  // blocks until the writer closes
+       };
+     },
+     {"-o", "pipe", "in.csv"}, {}, 0, "",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_TRUE(S_ISFIFO(statusOf(context.directory / "pipe").st_mode));
+       EXPECT_EQ(readText(context.directory / "pipe.read").rfind(resultHeader, 0), 0u);
+     }},
+    {"symbolic_link_followed_and_mode_kept",
+     [](Context& context) {
+       writeText(context.directory / "real.csv", "previous\n");
+       fs::permissions(context.directory / "real.csv", fs::perms(0600));
+       fs::create_symlink("real.csv", context.directory / "link.csv");
+     },
+     {"-o", "link.csv", "in.csv"}, {}, 0, "",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_TRUE(S_ISLNK(statusOf(context.directory / "link.csv").st_mode));
+       EXPECT_EQ(statusOf(context.directory / "real.csv").st_mode & 07777, 0600u);
+       EXPECT_EQ(readText(context.directory / "real.csv").rfind(resultHeader, 0), 0u);
+     }},
+    {"dangling_link_creates_the_file_it_names",
+     [](Context& context) { fs::create_symlink("new.csv", context.directory / "link.csv"); },
+     {"-o", "link.csv", "in.csv"}, {}, 0, "",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_TRUE(S_ISLNK(statusOf(context.directory / "link.csv").st_mode));
+       EXPECT_EQ(readText(context.directory / "new.csv").rfind(resultHeader, 0), 0u);
+     }},
+    {"mode_of_a_replaced_file_kept",
+     [](Context& context) {
+       previousOutput(context);
+       fs::permissions(context.directory / "out.csv", fs::perms(0640));
+     },
+     {"-o", "out.csv", "in.csv"}, {}, 0, "",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_EQ(statusOf(context.directory / "out.csv").st_mode & 07777, 0640u);
+       EXPECT_EQ(readText(context.directory / "out.csv").rfind(resultHeader, 0), 0u);
+     }},
+    {"owner_of_a_replaced_file_kept",
+     [](Context& context) {
+       if (geteuid() != 0) {
+         context.skip = "only root may give the replacement another owner";
+         return;
+       }
+       previousOutput(context);
+       ASSERT_EQ(chown((context.directory / "out.csv").c_str(), 4321, 4322), 0);
+     },
+     {"-o", "out.csv", "in.csv"}, {}, 0, "",
+     [](const Context& context, const CommandResult&) {
+       const struct stat status = statusOf(context.directory / "out.csv");
+       EXPECT_EQ(status.st_uid, 4321u);
+       EXPECT_EQ(status.st_gid, 4322u);
+       EXPECT_EQ(readText(context.directory / "out.csv").rfind(resultHeader, 0), 0u);
+     }},
+    {"dev_stdout_written_through_the_descriptor", nullptr, {"-o", "/dev/stdout", "in.csv"}, {}, 0, "",
+     [](const Context&, const CommandResult& run) { EXPECT_EQ(run.out.rfind(resultHeader, 0), 0u); }},
+    {"name_of_244_characters",
+     nullptr, {"-o", std::string(240, 'n') + ".csv", "in.csv"}, {}, 0, "",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_EQ(readText(context.directory / (std::string(240, 'n') + ".csv")).rfind(resultHeader, 0), 0u);
+     }},
+    {"read_error_partway",
+     [](Context& context) { writeText(context.directory / "in.csv", largeSeries(100000)); },
+     {"-o", "out.csv", "in.csv"}, shim({"QUILLANE_FAULT_PATH=in.csv", "QUILLANE_FAULT_READ_AFTER=100000"}),
+     inputError, "in.csv: read error: Input/output error",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_FALSE(fs::exists(context.directory / "out.csv"));
+     }},
+    {"close_error_of_the_output", previousOutput, {"-o", "out.csv", "in.csv"},
+     shim({"QUILLANE_FAULT_PATH=.quillane-", "QUILLANE_FAULT_CLOSE=1"}), inputError,
+     "out.csv: close error: Input/output error", expectPreviousKept},
+    signalCase("sigterm_while_writing", SIGTERM),
+    signalCase("sigint_while_writing", SIGINT),
+    signalCase("sighup_while_writing", SIGHUP),
+    {"plot_naming_the_input",
+     [](Context& context) { writeText(context.directory / "data.svg", series); },
+     {"--plot", "./data.svg", "data.svg"}, {}, usageError,
+     "--plot ./data.svg names the input file",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_EQ(readText(context.directory / "data.svg"), series);
+     }},
+    {"output_naming_the_input_through_a_hard_link",
+     [](Context& context) { fs::create_hard_link(context.directory / "in.csv", context.directory / "same.csv"); },
+     {"-o", "same.csv", "in.csv"}, {}, usageError, "--output same.csv names the input file",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_EQ(readText(context.directory / "in.csv"), series);
+     }},
+    {"failed_output_leaves_the_chart_alone",
+     [](Context& context) { writeText(context.directory / "chart.svg", "previous\n"); },
+     {"--plot", "chart.svg", "-o", "missing/out.csv", "in.csv"}, {}, inputError,
+     "missing/out.csv: cannot create a temporary file in missing",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_EQ(readText(context.directory / "chart.svg"), "previous\n");
+     }},
+    {"chart_with_another_extension", nullptr, {"--plot", "out.png", "in.csv"}, {}, usageError,
+     "--plot out.png: the chart is SVG",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_FALSE(fs::exists(context.directory / "out.png"));
+     }},
+    {"directory_as_input", nullptr, {"."}, {}, inputError, ".: is a directory, not a CSV file", nullptr},
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileFiles : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileFiles, ExitCodeMessageAndNothingLost) {
+  const HostileCase& c = GetParam();
+  Context context{scratchDirectory(), "", nullptr};
+  writeText(context.directory / "in.csv", series);
+  if (c.setUp) c.setUp(context);
+  if (!context.skip.empty()) GTEST_SKIP() << context.skip;
+  std::vector<std::string> arguments{"trend", "-p", "4"};
+  arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+  std::thread helper;
+  if (context.whileRunning) helper = std::thread(context.whileRunning);
+  const CommandResult run = runQuillane(arguments, context.directory, "", c.environment);
+  if (helper.joinable()) helper.join();
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  EXPECT_NE(run.err.find(c.message), std::string::npos) << "stderr: " << run.err;
+  if (c.nothingLost) c.nothingLost(context, run);
+  expectNoTemporaries(context.directory);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileFiles, ::testing::ValuesIn(hostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Standard input closed, and standard output closed while it is the target.
+TEST(StandardDescriptors, ClosedOnesHaveTheirOwnMessages) {
+  const auto directory = scratchDirectory();
+  writeText(directory / "in.csv", series);
+  const CommandResult closedInput =
+      runQuillane({"trend", "-p", "4", "-"}, directory, "", {}, "<&- >stdout.txt 2>stderr.txt");
+  EXPECT_EQ(closedInput.exitCode, inputError);
+  EXPECT_NE(closedInput.err.find("<stdin>: standard input is closed"), std::string::npos) << closedInput.err;
+  const CommandResult closedOutput =
+      runQuillane({"trend", "-p", "4", "in.csv"}, directory, "", {}, ">&- 2>stderr.txt");
+  EXPECT_EQ(closedOutput.exitCode, inputError);
+  EXPECT_NE(closedOutput.err.find("<stdout>: the descriptor is closed"), std::string::npos)
+      << closedOutput.err;
+  expectNoTemporaries(directory);
+}
+
+// Integer options are decimal whatever their leading zeros: -p 040 is period 40, not octal 32.
+TEST(DecimalIntegers, LeadingZerosAreNotOctal) {
+  const auto directory = scratchDirectory();
+  writeText(directory / "in.csv", largeSeries(300));
+  const struct {
+    std::vector<std::string> padded, plain;
+  } cases[] = {
+      {{"trend", "-p", "040"}, {"trend", "-p", "40"}},
+      {{"trend", "-p", "40", "--window", "060"}, {"trend", "-p", "40", "--window", "60"}},
+      {{"regress", "--degree", "02", "--first", "0100", "--span", "010"},
+       {"regress", "--degree", "2", "--first", "100", "--span", "10"}},
+      {{"harmonic", "--harmonics", "003"}, {"harmonic", "--harmonics", "3"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> padded = c.padded, plain = c.plain;
+    padded.push_back("in.csv");
+    plain.push_back("in.csv");
+    const CommandResult a = runQuillane(padded, directory);
+    const CommandResult b = runQuillane(plain, directory);
+    EXPECT_EQ(a.exitCode, 0) << a.err;
+    EXPECT_EQ(a.out, b.out) << padded[1] << " " << padded[2];
+  }
+}
+
+}  // namespace
+}  // namespace quillane::testing
