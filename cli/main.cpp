@@ -43,7 +43,11 @@ int runCommandLine(int argc, char** argv) {
       "Run 'quillane <subcommand> --help' for the options of each subcommand.\n"
       "Example:\n"
       "  quillane trend --period 40 --column realgdp --plot trend.svg data/macrodata.csv\n"
-      "  quillane demo --plot demo.svg");
+      "  quillane demo --plot demo.svg\n\n"
+      "Exit status: 0 success; 1 input that cannot be used, or a file that cannot be read or\n"
+      "written; 2 a refused request (unknown subcommand or option, argument outside the rules);\n"
+      "3 out of memory. SIGINT, SIGTERM, SIGHUP and SIGPIPE end it by that signal (a shell\n"
+      "reports 128 + its number) once its temporary files are removed.");
   bool showVersion = false;
   app.add_flag("--version", showVersion, "print the library version and exit");
   const std::vector<Command> commands{addTrendCommand(app), addHarmonicCommand(app),
