@@ -6,6 +6,7 @@ missing. They are never read as their fill values: the values hold NaN there, an
 policy (quillane._missing) decides what a function does with them.
 """
 
+import numbers
 import operator
 import os
 
@@ -34,15 +35,61 @@ def _is_missing_object(value):
     return _pandas is not None and value is _pandas.NA
 
 
-def _objects_as_floats(array, name):
-    """An object array as float64 and its missing entries (None, pd.NA, np.ma.masked)."""
+_TO_NUMERIC = ("pandas.to_numeric(..., errors='coerce') converts text, reading what is not a "
+               "number as missing")
+_NUMERIC_COLUMNS = "pass the numeric columns only ({name}.select_dtypes('number'))"
+
+
+def _entry_locator(values, name):
+    """How an error names entry (i, ...) of the array made from `values`: a Series and a
+    DataFrame by position and, where the index is not the default 0, 1, ..., by label too."""
+    def label_of(index, i):
+        if isinstance(index, _pandas.RangeIndex) and index.start == 0 and index.step == 1:
+            return ""
+        return f" (label {index[i]!r})"
+    if is_pandas_series(values):
+        return lambda where: f"{name}[{where[0]}]{label_of(values.index, where[0])}"
+    if is_pandas_frame(values):
+        return lambda where: (f"{name}[{values.columns[where[1]]!r}][{where[0]}]"
+                              f"{label_of(values.index, where[0])}")
+    return lambda where: f"{name}[{', '.join(str(i) for i in where)}]" if where else name
+
+
+def _entry_error(array, missing, name, locate, frame):
+    """The error for the first entry of an object array that is not a real number."""
+    for flat, value in enumerate(array.ravel()):
+        if missing.ravel()[flat]:
+            continue
+        try:
+            float(value)
+        except OverflowError:
+            return ValueError(f"{locate(np.unravel_index(flat, array.shape))} is too large for "
+                              "a float64")
+        except (TypeError, ValueError):
+            shown = repr(value)
+            shown = shown if len(shown) <= 40 else shown[:37] + "..."
+            hint = f"; {_NUMERIC_COLUMNS.format(name=name)}" if frame else ""
+            if isinstance(value, (str, bytes)):
+                hint += f"; {_TO_NUMERIC}"
+            return TypeError(f"{locate(np.unravel_index(flat, array.shape))} is {shown} "
+                             f"({type(value).__name__}), not a real number{hint}")
+    return TypeError(f"{name} must hold real numbers")
+
+
+def _objects_as_floats(array, name, locate, frame=False):
+    """An object array as float64 and its missing entries (None, pd.NA, np.ma.masked), None
+    for none. Entries are converted as float() converts them (numbers, and text that spells a
+    number); the first that is not a real number is named in the error."""
+    if array.ndim == 0 and not isinstance(array[()], numbers.Real):
+        raise TypeError(f"{name} must be an array-like of real numbers, got "
+                        f"{type(array[()]).__name__}")
     missing = np.fromiter((_is_missing_object(v) for v in array.ravel()), dtype=bool,
                           count=array.size).reshape(array.shape)
     try:
         values = np.where(missing, np.nan, array).astype(np.float64)
-    except (TypeError, ValueError):
-        raise TypeError(f"{name} must hold real numbers") from None
-    return values, missing
+    except (TypeError, ValueError, OverflowError):
+        raise _entry_error(array, missing, name, locate, frame) from None
+    return values, (missing if missing.any() else None)
 
 
 def _pandas_as_floats(values, name):
@@ -53,9 +100,13 @@ def _pandas_as_floats(values, name):
     for column, dtype in columns:
         if not (types.is_numeric_dtype(dtype) or types.is_bool_dtype(dtype) or dtype == object):
             raise TypeError(f"{name} must hold real numbers, got dtype {dtype}"
-                            + ("" if series else f" in column {column!r}"))
+                            + (f"; {_TO_NUMERIC}" if types.is_string_dtype(dtype) else "")
+                            if series else
+                            f"{name}[{column!r}] must hold real numbers, got dtype {dtype}; "
+                            f"{_NUMERIC_COLUMNS.format(name=name)}, or make this one the index")
     if any(dtype == object for _, dtype in columns):
-        return _objects_as_floats(values.to_numpy(dtype=object), name)
+        return _objects_as_floats(values.to_numpy(dtype=object), name,
+                                  _entry_locator(values, name), frame=not series)
     if any(isinstance(dtype, _pandas.api.extensions.ExtensionDtype) for _, dtype in columns):
         missing = values.isna().to_numpy()
         floats = values.to_numpy(dtype=np.float64, na_value=np.nan)
@@ -67,20 +118,22 @@ def _as_floats(values, name):
     """(float64 array, missing entries or None) for any array-like of real numbers."""
     if is_pandas_series(values) or is_pandas_frame(values):
         return _pandas_as_floats(values, name)
+    locate = _entry_locator(values, name)
     if isinstance(values, np.ma.MaskedArray):
         data, mask = np.ma.getdata(values), np.ma.getmaskarray(values)
         if data.dtype.kind == "O":
-            floats, missing = _objects_as_floats(np.where(mask, None, data), name)
-            return floats, (missing if missing.any() else None)
+            return _objects_as_floats(np.where(mask, None, data), name, locate)
         if data.dtype.kind not in _REAL_KINDS:
             raise TypeError(f"{name} must hold real numbers, got dtype {data.dtype}")
         if not mask.any():
             return np.asarray(data, dtype=np.float64), None
         return np.where(mask, np.nan, data.astype(np.float64)), mask
-    array = np.asarray(values)
+    try:
+        array = np.asarray(values)
+    except ValueError as error:  # nested sequences of unequal lengths
+        raise ValueError(f"{name} is not an array of real numbers: {error}") from None
     if array.dtype.kind == "O":
-        floats, missing = _objects_as_floats(array, name)
-        return floats, (missing if missing.any() else None)
+        return _objects_as_floats(array, name, locate)
     if array.dtype.kind not in _REAL_KINDS:
         raise TypeError(f"{name} must hold real numbers, got dtype {array.dtype}")
     return array, None
@@ -149,6 +202,9 @@ class Data:
 
 def read_series(values, name):
     """A one-dimensional series argument."""
+    if is_pandas_frame(values):
+        raise ValueError(f"{name} must be one series, got a DataFrame of {values.shape[1]} "
+                         f"columns: pass one of them, {name}[column]")
     floats, missing = _as_floats(values, name)
     if floats.ndim != 1:
         raise ValueError(f"{name} must be one-dimensional, got {floats.ndim} dimensions")
@@ -193,6 +249,14 @@ def as_integer(value, name):
     except TypeError:
         raise TypeError(f"{name} must be an integer, got {type(value).__name__}") from None
     return min(max(integer, _INT64_MIN), _INT64_MAX)
+
+
+def as_real(value, name):
+    """A real-number argument as a float: an int, a float or a numpy scalar of either, never
+    text (which float() would parse)."""
+    if not isinstance(value, numbers.Real):
+        raise TypeError(f"{name} must be a real number, got {type(value).__name__}")
+    return float(value)
 
 
 def worker_count(workers):

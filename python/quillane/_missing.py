@@ -1,13 +1,16 @@
 """What a function does with missing and non-finite input: the nan_policy argument.
 
 'propagate' (the default) passes NaN and infinities into the computation under IEEE rules, as
-the library does, so they spread into the results; missing entries (masked, pd.NA) enter as NaN.
+the library does, so they spread into the results; missing entries (masked, pd.NA) enter as NaN,
+and quillane.MissingValueWarning says how many there are and what they do to the result.
 'raise' raises ValueError naming the first missing or non-finite value the function would read.
 'omit' leaves missing values out: NaN, masked and pd.NA entries (infinities are values, not
 gaps); each function states what that means for it, and one that cannot omit says so.
 """
 
 import numpy as np
+
+from ._warnings import MissingValueWarning, warn
 
 POLICIES = ("propagate", "raise", "omit")
 
@@ -61,8 +64,42 @@ def gaps(data):
     return absent if absent.any() else None
 
 
-def apply_policy(data, nan_policy, begin=0, end=None):
-    """The gaps to omit (None for none), after checking the input for 'raise'."""
+def missing_count(data, begin=0, end=None):
+    """(missing values, the series that hold one) in [begin, end) along the series; the series
+    are indices into a panel, [0] for a single series. Missing entries hold NaN among the
+    values, and one NaN makes the sum NaN, so an argument with none costs one sum."""
+    values = data.values[..., begin:end]
+    with np.errstate(all="ignore"):  # overflow to inf, or inf - inf, is no gap
+        if not np.isnan(values.sum()):
+            return 0, []
+    absent = np.isnan(values)
+    return int(absent.sum()), np.flatnonzero(np.atleast_2d(absent).any(axis=-1)).tolist()
+
+
+def warn_missing(data, count, series, effect, remedy, holder=None):
+    """MissingValueWarning for `count` missing values in `series` (indices) of the argument:
+    what they do under 'propagate' (`effect`, with "{series}" where a panel names its affected
+    series) and what to do instead (`remedy`). `holder` replaces "<name> holds"."""
+    if count == 0:
+        return
+    values = "1 missing value" if count == 1 else f"{count} missing values"
+    where = ""
+    if data.is_panel:
+        where = (f" in {len(series)} of its {data.values.shape[0]} series (first: "
+                 f"{data.label(series[0])})")
+    effect = effect.format(series=" of those series" if data.is_panel else "")
+    holder = holder or f"{data.name} holds"
+    warn(f"{holder} {values} (NaN, masked or pd.NA){where}: under "
+         f"nan_policy='propagate', the default, missing values make {effect}; {remedy}",
+         MissingValueWarning)
+
+
+def apply_policy(data, nan_policy, begin=0, end=None, spread=None):
+    """The gaps to omit (None for none), after checking the input for 'raise'. Under
+    'propagate', `spread` is (effect, remedy) for the warning about missing values in
+    [begin, end)."""
+    if nan_policy == "propagate" and spread is not None:
+        warn_missing(data, *missing_count(data, begin, end), *spread)
     if nan_policy == "raise":
         require_present(data, begin, end)
         return None

@@ -17,11 +17,14 @@ call, in every thread and every process.
 nan_policy: 'propagate' (the default), 'raise' or 'omit', as quillane._missing describes.
 """
 
+from collections.abc import Iterable
+
 import numpy as np
 
 from . import _quillane
-from ._arrays import as_integer, is_pandas_series, pandas_frame_type, read_series
-from ._missing import apply_policy, check_policy
+from ._arrays import as_integer, as_real, is_pandas_series, pandas_frame_type, read_series
+from ._docs import shared_sections
+from ._missing import apply_policy, check_policy, missing_count, warn_missing
 
 # Passes the frequency iteration may run for one harmonic.
 _MOST_PASSES = 5001
@@ -37,10 +40,25 @@ def hp_weight(period):
     `period` samples is one half; it grows about as period**4 (period 40 gives 1649.3, near the
     customary 1600 for quarterly data).
 
-    period: integer, 2 <= period <= 2**31 - 1, in samples.
+    Parameters
+    ----------
+    period : int
+        The cut-off period in samples, 2 <= period <= 2**31 - 1.
 
-    Example:
+    Returns
+    -------
+    lamb : float
+        The weight, bit for bit the one the trend functions use for period=period.
 
+    Raises
+    ------
+    TypeError
+        period is not an integer.
+    ValueError
+        period is out of range.
+
+    Examples
+    --------
     >>> hp_weight(6)
     1.0000000000000004
     """
@@ -59,6 +77,7 @@ def _harmonic_cost(n, harmonics):
             "interrupted); ask for fewer harmonics or a shorter series")
 
 
+@shared_sections
 def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate", components=False):
     """`x` modelled as its mean plus `harmonics` sinusoids, found one after another.
 
@@ -72,21 +91,65 @@ def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate", comp
     library reference for the exact rule). A failed fit (no dominant frequency, as for a
     constant series) makes every value NaN.
 
-    x: at least 2 values when harmonics >= 1 (any length for 0). harmonics: integer,
-    0 <= harmonics <= len(x) // 2 (the sinusoids a series can carry); 0 gives the mean
-    everywhere. tolerance: a finite float, 0 or more (NaN would run no pass unnoticed, and no
-    pass can meet a negative one); 2 or more issues quillane.QuillaneWarning.
-    Cost: up to 5001 passes over x per harmonic; calls whose worst case passes 2**42 values are
-    refused. nan_policy 'omit' is not available (the model needs evenly spaced samples).
-    Returns a new array as long as x; for a pandas Series, a Series named '<name>_model'.
-    components=True returns (model, table) instead, the table a pandas DataFrame (pandas is
-    then required) with one row per harmonic in the order fitted, indexed 1, 2, ...: frequency
-    (radians per sample), period (samples), offset, cos_amplitude, sin_amplitude, amplitude,
-    phase (a cos(k w) + b sin(k w) = amplitude cos(k w - phase)), variance_share (the share of
-    the remaining variance the harmonic explains), passes, restart_passes and restarted.
+    Parameters
+    ----------
+$one_series
+        At least 2 values when harmonics >= 1 (any length for 0), evenly spaced.
+    harmonics : int
+        0 <= harmonics <= len(x) // 2 (the sinusoids a series can carry); 0 gives the mean
+        everywhere.
+    tolerance : float, optional
+        Finite, 0 or more (default 1e-6); NaN would run no pass unnoticed, and no pass can meet
+        a negative one.
+    nan_policy : {'propagate', 'raise'}, optional
+        'propagate' (the default): a missing value makes every model value NaN, with a
+        MissingValueWarning. 'raise': ValueError naming the first missing or non-finite value.
+        'omit' is refused: the model needs every sample of its evenly spaced index.
+    components : bool, optional
+        False (the default) returns the model alone; True returns (model, table).
 
-    Example:
+    Returns
+    -------
+    model : ndarray or Series
+        A new float64 array as long as x; for a Series, a Series on its index named
+        '<name>_model'.
+    table : pandas DataFrame
+        Only with components=True (pandas is then required): one row per harmonic in the
+        order fitted, indexed 1, 2, ... (index name 'harmonic'), with columns frequency
+        (radians per sample), period (samples), offset, cos_amplitude, sin_amplitude,
+        amplitude, phase (a cos(k w) + b sin(k w) = amplitude cos(k w - phase)),
+        variance_share (the share of the remaining variance the harmonic explains), passes,
+        restart_passes and restarted.
 
+    Raises
+    ------
+    TypeError
+        An entry of x that is not a real number (named by position, and by label for a
+        Series), harmonics that is not an integer, or a tolerance that is not a real number.
+    ValueError
+        x of too few values or not one-dimensional, harmonics or tolerance out of range, a
+        call whose worst case passes 2**42 values (see Notes), nan_policy='omit', or under
+        'raise' a missing or non-finite value.
+    MemoryError
+        The library could not obtain its working storage; nothing was computed.
+    ImportError
+        components=True without pandas.
+
+    Warns
+    -----
+    QuillaneWarning
+        A tolerance of 2 or more, which runs no iteration.
+    MissingValueWarning
+        Under nan_policy='propagate', x holds missing values; the message counts them.
+
+    Notes
+    -----
+    A long call: up to 5001 passes over x per harmonic, which cannot be interrupted once the
+    library runs; calls whose worst case (harmonics * len(x) * 5001) passes 2**42 values are
+    refused.
+
+    Examples
+    --------
     >>> harmonic_model([1, 2, 4], harmonics=0).tolist()
     [2.333333333333333, 2.333333333333333, 2.333333333333333]
     """
@@ -94,9 +157,12 @@ def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate", comp
                  cannot_omit="the harmonic model needs every sample of its evenly spaced index")
     data = read_series(x, "x")
     count = as_integer(harmonics, "harmonics")
-    tolerance = float(tolerance)
+    tolerance = as_real(tolerance, "tolerance")
     _harmonic_cost(len(data.values), count)
-    apply_policy(data, nan_policy)
+    apply_policy(data, nan_policy, spread=(
+        "every model value NaN",
+        "harmonic_model cannot omit them (the model needs every sample of its evenly spaced "
+        "index): fill or drop them first, or pass nan_policy='raise' to refuse them"))
     if not components:
         return data.like(_quillane.harmonic_model(data.values, count, tolerance), "model")
     table_type = pandas_frame_type("harmonic_model(..., components=True)")
@@ -144,37 +210,78 @@ def _omitted_bands(series, line, factors, absent):
     return [(line + upper[0], line - upper[0]) for upper, _ in pairs]
 
 
+@shared_sections
 def sigma_bands(x, centre, factors, *, nan_policy="propagate"):
     """Band pairs around a centre line at multiples of the RMS deviation of `x` from it.
 
     sigma = sqrt(sum (x - centre)**2 / (len(x) + 1)) (the divisor is len(x) + 1), and for each
     factor f the pair (centre + f * sigma, centre - f * sigma).
 
-    x, centre: the same length (0 gives empty bands); centre is any line, such as a trend. When
-    both are pandas Series, centre is read on the index of x (in its order); labels that do not
-    match are an error. factors: a sequence of 2 or 3 numbers, each finite and greater than 0.
-    nan_policy 'omit': sigma over the m pairs where x and centre are both finite (the divisor
-    is m + 1), bands around every centre value.
-    Returns a list with one (upper, lower) pair of new arrays per factor, in the order of the
-    factors; for a pandas Series x, Series on its index named '<name>_upper1', '<name>_lower1',
-    '<name>_upper2', ... .
+    Parameters
+    ----------
+$one_series
+        Any length (0 gives empty bands).
+    centre : array-like or pandas Series
+        Any line as long as x, such as its trend. When x and centre are both Series, centre
+        is read on the index of x (in its order); labels that do not match are an error,
+        never a pairing by position.
+    factors : sequence of float
+        2 or 3 numbers, each finite and greater than 0.
+    nan_policy : {'propagate', 'raise', 'omit'}, optional
+        'propagate' (the default): a missing value in x or centre makes sigma, and every band
+        value, NaN, with a MissingValueWarning. 'raise': ValueError naming the first missing
+        or non-finite value of x or centre. 'omit': sigma over the m pairs where x and centre
+        are both finite (the divisor is m + 1), bands around every centre value.
 
-    Example:
+    Returns
+    -------
+    bands : list of (upper, lower)
+        One pair of new float64 arrays per factor, in the order of the factors; for a Series
+        x, Series on its index named '<name>_upper1', '<name>_lower1', '<name>_upper2', ... .
 
+    Raises
+    ------
+    TypeError
+        An entry of x or centre that is not a real number (named), or factors that are not a
+        sequence of real numbers.
+    ValueError
+        x or centre not one-dimensional, lengths that differ, Series labels that do not
+        match, factors out of range or not 2 or 3 of them, under 'raise' a missing or
+        non-finite value, under 'omit' no pair present.
+    MemoryError
+        The library could not obtain its working storage; nothing was computed.
+
+    Warns
+    -----
+    MissingValueWarning
+        Under nan_policy='propagate', x or centre holds missing values; the message counts
+        them.
+
+    Notes
+    -----
+    Linear in the number of values: never a long call.
+
+    Examples
+    --------
     >>> sigma_bands([12, 11.5, 11, 11.5], [10, 10.5, 11, 11.5], (1, 2))[0][0].tolist()
     [11.0, 11.5, 12.0, 12.5]
     """
     check_policy(nan_policy, "sigma_bands")
     data = read_series(x, "x")
     line = read_series(_aligned_centre(x, centre), "centre")
-    try:
-        factor_values = [float(f) for f in factors]
-    except TypeError:
-        raise TypeError("factors must be a sequence of 2 or 3 numbers") from None
+    if isinstance(factors, (str, bytes)) or not isinstance(factors, Iterable):
+        raise TypeError(f"factors must be a sequence of 2 or 3 numbers, got "
+                        f"{type(factors).__name__}")
+    factor_values = [as_real(f, f"factors[{k}]") for k, f in enumerate(factors)]
     if len(line.values) != len(data.values):
         raise ValueError(f"centre must have the same length as x ({len(data.values)}), "
                          f"got {len(line.values)}")
     absent = None
+    if nan_policy == "propagate":
+        warn_missing(data, missing_count(data)[0] + missing_count(line)[0], [0],
+                     "sigma, and with it every band value, NaN",
+                     "pass nan_policy='omit' to take sigma over the pairs present, or "
+                     "nan_policy='raise' to refuse them", holder="x and centre hold")
     if nan_policy == "omit":
         absent = ~(np.isfinite(data.values) & np.isfinite(line.values))
         if not absent.any():
@@ -190,6 +297,7 @@ def sigma_bands(x, centre, factors, *, nan_policy="propagate"):
             for k, (upper, lower) in enumerate(pairs, start=1)]
 
 
+@shared_sections
 def poly_fit(x, degree, first=0, span=None, *, nan_policy="propagate"):
     """The least-squares polynomial of `degree` over the segment x[first : first + span + 1].
 
@@ -197,15 +305,56 @@ def poly_fit(x, degree, first=0, span=None, *, nan_policy="propagate"):
     scaled, so the normal equations lose conditioning quickly with the degree and with large
     indices; well-conditioned fits agree with numpy.polyfit to rounding.
 
-    x: at least 1 value. degree: integer, 0 <= degree <= 8. first: integer,
-    0 <= first < len(x). span: the segment covers span + 1 values, first + span < len(x);
-    None reaches the end of x. The segment needs at least degree + 1 values. nan_policy 'omit'
-    is not available (the fit's sums run over every index of the segment).
-    Returns a new array as long as x holding the fitted values over the segment and NaN
-    elsewhere; for a pandas Series, a Series named '<name>_fit'.
+    Parameters
+    ----------
+$one_series
+        At least 1 value.
+    degree : int
+        0 <= degree <= 8; the segment needs at least degree + 1 values.
+    first : int, optional
+        The segment's first index, 0 <= first < len(x) (default 0).
+    span : int, optional
+        The segment covers span + 1 values, first + span < len(x); None (the default)
+        reaches the end of x.
+    nan_policy : {'propagate', 'raise'}, optional
+        'propagate' (the default): a missing value inside the segment makes every fitted
+        value NaN, with a MissingValueWarning. 'raise': ValueError naming the first missing
+        or non-finite value of the segment (values outside it are never read). 'omit' is
+        refused: the fit's sums run over every index of the segment.
 
-    Example:
+    Returns
+    -------
+    fit : ndarray or Series
+        A new float64 array as long as x holding the fitted values over the segment and NaN
+        elsewhere; for a Series, a Series on its index named '<name>_fit'.
 
+    Raises
+    ------
+    TypeError
+        An entry of x that is not a real number (named by position, and by label for a
+        Series), or a degree, first or span that is not an integer.
+    ValueError
+        x empty or not one-dimensional, degree, first or span out of range, a segment too
+        short for the degree, nan_policy='omit', or under 'raise' a missing or non-finite
+        value in the segment.
+    MemoryError
+        The library could not obtain its working storage; nothing was computed.
+
+    Warns
+    -----
+    ConditioningWarning
+        The degree and the segment's last index give a fit of fewer than 8 significant
+        digits.
+    MissingValueWarning
+        Under nan_policy='propagate', the segment holds missing values; the message counts
+        them.
+
+    Notes
+    -----
+    Linear in the segment's length: never a long call.
+
+    Examples
+    --------
     >>> poly_fit([1, 4, 2], degree=2).round(12).tolist()
     [1.0, 4.0, 2.0]
     """
@@ -215,7 +364,9 @@ def poly_fit(x, degree, first=0, span=None, *, nan_policy="propagate"):
     start = as_integer(first, "first")
     span = None if span is None else as_integer(span, "span")
     fitted = _quillane.poly_fit(data.values, as_integer(degree, "degree"), start, span)
-    if nan_policy == "raise":
-        end = len(data.values) if span is None else start + span + 1
-        apply_policy(data, nan_policy, start, end)
+    end = len(data.values) if span is None else start + span + 1
+    apply_policy(data, nan_policy, start, end, spread=(
+        "every fitted value NaN (these lie in the segment fitted)",
+        "poly_fit cannot omit them (its sums run over every index of the segment): fill them, "
+        "fit a segment without them, or pass nan_policy='raise' to refuse them"))
     return data.like(fitted, "fit")

@@ -6,34 +6,30 @@ annual, 129600 for monthly), exactly one of the two. A DataFrame (its columns) o
 (its series along `axis`) is filtered in one call, column by column, on `workers` threads.
 """
 
-import numbers
-import os
-import sys
-import warnings
-
 import numpy as np
 
 from . import _quillane
-from ._arrays import as_integer, read_panel, read_series, worker_count
+from ._arrays import as_integer, as_real, read_panel, read_series, worker_count
+from ._docs import shared_sections
 from ._missing import apply_policy, check_policy
-from ._warnings import ConditioningWarning
+from ._warnings import ConditioningWarning, warn
 
 # Rolling and per-window trends cost about one nanosecond per value of every window on a
 # current core. Past this many values a call would run for minutes with Ctrl-C unable to stop
 # it (the library runs to completion once called), so it is refused.
 WINDOW_VALUES_LIMIT = 2**37
 
-
-_PACKAGE = os.path.dirname(os.path.abspath(__file__))
-
-
-def _caller_level():
-    """The stack level of the first frame outside the package, for warnings.warn called here."""
-    frame, level = sys._getframe(1), 1
-    while frame is not None and os.path.dirname(
-            os.path.abspath(frame.f_code.co_filename)) == _PACKAGE:
-        frame, level = frame.f_back, level + 1
-    return level
+# What missing values do to each function's result under nan_policy='propagate', and the way
+# out, for quillane.MissingValueWarning.
+_BRIDGE = "pass nan_policy='omit' to bridge them, or nan_policy='raise' to refuse them"
+SPREADS = {
+    "hp_trend": ("every trend value{series} NaN", _BRIDGE),
+    "hp_filter": ("every trend and cycle value{series} NaN", _BRIDGE),
+    "hp_trend_one_sided": ("the trend{series} NaN from the first of them on", _BRIDGE),
+    "hp_trend_rolling": ("the trend{series} NaN at the end of every window that holds one",
+                         _BRIDGE),
+    "hp_trend_windows": ("the trend of every window that holds one NaN", _BRIDGE),
+}
 
 
 def smoothing_block(function, period, lamb):
@@ -44,12 +40,10 @@ def smoothing_block(function, period, lamb):
     if period is not None:
         period = as_integer(period, "period")
     else:
-        if not isinstance(lamb, numbers.Real):
-            raise TypeError(f"lamb must be a real number, got {type(lamb).__name__}")
-        lamb = float(lamb)
+        lamb = as_real(lamb, "lamb")
     block = _quillane.hp_block(period, lamb)
     for text in _quillane.trend_warnings(period, lamb):
-        warnings.warn(text, ConditioningWarning, stacklevel=_caller_level())
+        warn(text, ConditioningWarning)
     return block
 
 
@@ -95,10 +89,11 @@ def _trend_of(function, x, period, lamb, nan_policy, axis, workers):
     check_policy(nan_policy, function)
     data = read_panel(x, "x", axis)
     block = smoothing_block(function, period, lamb)
-    absent = apply_policy(data, nan_policy)
+    absent = apply_policy(data, nan_policy, spread=SPREADS[function])
     return data, _panel_trend(block, data, absent, worker_count(workers))
 
 
+@shared_sections
 def hp_trend(x, period=None, *, lamb=None, nan_policy="propagate", axis=0, workers=None):
     """The Hodrick-Prescott trend of `x`.
 
@@ -106,38 +101,75 @@ def hp_trend(x, period=None, *, lamb=None, nan_policy="propagate", axis=0, worke
     solved exactly (a banded factorisation in linear time), with lambda = hp_weight(period) or
     lambda = lamb.
 
-    x: at least 2 values; a DataFrame or a 2-d array is a panel of series (the columns of a
-    DataFrame for axis=0, its rows for axis=1; the series of an array lie along `axis`).
-    period: integer, 2 <= period <= 2**31 - 1. lamb: finite, lamb >= 0. Exactly one of them.
-    nan_policy: 'propagate', 'raise', or 'omit': the trend with missing values bridged (each
-    series' values of weight 0 where NaN, masked or pd.NA; at least 2 present), bit for bit the
-    trend of 'propagate' for a series with none missing. workers: threads for a panel, as in
-    scipy.fft (None is 1, -1 all cores); the results do not depend on it.
-    Returns a new array shaped like x; for a Series, a Series named '<name>_trend'; for a
-    DataFrame, a DataFrame with columns '<column>_trend'.
+    Parameters
+    ----------
+$x_panel
+$smoothing
+    nan_policy : {'propagate', 'raise', 'omit'}, optional
+        'propagate' (the default): missing values enter as NaN and make every trend value of
+        their series NaN, with a MissingValueWarning. 'raise': ValueError naming the first
+        missing or non-finite value. 'omit': the trend with the missing values bridged (weight
+        0 where NaN, masked or pd.NA; at least 2 values present in each series), bit for bit
+        the 'propagate' trend for a series with none missing.
+$axis_workers
 
-    Example:
+    Returns
+    -------
+    trend : ndarray, Series or DataFrame
+        A new float64 array shaped like x; for a Series, a Series on its index named
+        '<name>_trend'; for a DataFrame, a DataFrame on its index with columns
+        '<column>_trend'.
 
+$trend_errors
+
+    Notes
+    -----
+    Linear in the number of values: never a long call. A panel's series are swept together in
+    SIMD lanes, much faster than a loop over the columns.
+
+    Examples
+    --------
     >>> hp_trend([1, 2, 4, 3, 5], period=6).round(3).tolist()
     [1.083, 2.167, 3.167, 3.833, 4.75]
+    >>> hp_trend([1, 2, 4, 3, 5], lamb=1600).round(3).tolist()
+    [1.2, 2.1, 3.0, 3.9, 4.8]
     """
     data, trend = _trend_of("hp_trend", x, period, lamb, nan_policy, axis, workers)
     return data.like(trend, "trend")
 
 
+@shared_sections
 def hp_filter(x, period=None, *, lamb=None, nan_policy="propagate", axis=0, workers=None):
     """The Hodrick-Prescott decomposition of `x`: (cycle, trend), as statsmodels' hpfilter.
 
-    trend is hp_trend(x, period, lamb=lamb) and cycle = x - trend, so hp_filter(x, lamb=1600)
-    equals statsmodels.tsa.filters.hp_filter.hpfilter(x, 1600) up to that solver's rounding,
-    with the same names and index. With nan_policy='omit' the cycle is NaN where x is missing.
+    trend is hp_trend(x, period, lamb=lamb, ...) and cycle = x - trend, so
+    hp_filter(x, lamb=1600) equals statsmodels.tsa.filters.hp_filter.hpfilter(x, 1600) to
+    1e-10 relative (that sparse solver rounds differently), with the same names and index.
+    The second positional argument is the period: hp_filter(x, 1600) asks for period 1600.
 
-    Arguments as for hp_trend.
-    Returns two new arrays shaped like x; for a Series, Series named '<name>_cycle' and
-    '<name>_trend'; for a DataFrame, DataFrames with columns '<column>_cycle', '<column>_trend'.
+    Parameters
+    ----------
+$x_panel
+$smoothing
+    nan_policy : {'propagate', 'raise', 'omit'}, optional
+        As for hp_trend; under 'omit' the cycle is NaN where x is missing.
+$axis_workers
 
-    Example:
+    Returns
+    -------
+    cycle, trend : ndarray, Series or DataFrame
+        Two new float64 arrays shaped like x; for a Series, Series on its index named
+        '<name>_cycle' and '<name>_trend'; for a DataFrame, DataFrames with columns
+        '<column>_cycle' and '<column>_trend'.
 
+$trend_errors
+
+    Notes
+    -----
+    Linear in the number of values: never a long call.
+
+    Examples
+    --------
     >>> cycle, trend = hp_filter([1, 2, 4, 3, 5], period=6); cycle.round(3).tolist()
     [-0.083, -0.167, 0.833, -0.833, 0.25]
     """
@@ -146,29 +178,48 @@ def hp_filter(x, period=None, *, lamb=None, nan_policy="propagate", axis=0, work
     return data.like(cycle, "cycle"), data.like(trend, "trend")
 
 
+@shared_sections
 def hp_trend_one_sided(x, period=None, *, lamb=None, nan_policy="propagate", axis=0,
                        workers=None):
     """The one-sided Hodrick-Prescott trend: value i is the last value of the trend of
     x[0 : i + 1], the expanding sample (what a filter run in real time shows at i, never
     revised afterwards; the one-sided filter of central banks' credit-to-GDP gaps).
 
-    Every endpoint is bit for bit hp_trend(x[:i + 1], ...)[-1], for i >= 1, found in one pass in
-    linear time; value 0, the trend of the one value x[0], is x[0].
+    Every endpoint is bit for bit hp_trend(x[:i + 1], ...)[-1], for i >= 1, found in one pass
+    in linear time; value 0, the trend of the one value x[0], is x[0].
 
-    nan_policy 'omit': value i is the last value of the prefix's trend with its missing values
-    bridged; NaN where the prefix does not determine it (no value present, or one before i).
-    Other arguments as for hp_trend.
-    Returns a new array shaped like x; for a Series, a Series named '<name>_one_sided_trend'.
+    Parameters
+    ----------
+$x_panel
+$smoothing
+    nan_policy : {'propagate', 'raise', 'omit'}, optional
+        'propagate' (the default): a missing value makes the trend NaN from its index on, with
+        a MissingValueWarning. 'raise': as for hp_trend. 'omit': value i is the last value of
+        the prefix's trend with its missing values bridged; NaN where the prefix does not
+        determine it (no value present, or one before i).
+$axis_workers
 
-    Example:
+    Returns
+    -------
+    trend : ndarray, Series or DataFrame
+        A new float64 array shaped like x; for a Series, a Series on its index named
+        '<name>_one_sided_trend'; for a DataFrame, columns '<column>_one_sided_trend'.
 
+$trend_errors
+
+    Notes
+    -----
+    Linear in the number of values: never a long call.
+
+    Examples
+    --------
     >>> hp_trend_one_sided([1, 2, 4, 3, 5], period=6).round(3).tolist()
     [1.0, 1.75, 3.4, 3.515, 4.75]
     """
     check_policy(nan_policy, "hp_trend_one_sided")
     data = read_panel(x, "x", axis)
     block = smoothing_block("hp_trend_one_sided", period, lamb)
-    absent = apply_policy(data, nan_policy)
+    absent = apply_policy(data, nan_policy, spread=SPREADS["hp_trend_one_sided"])
     values = np.ascontiguousarray(data.values)
     if absent is None:
         trend = _quillane.hp_trend_one_sided(block, values, worker_count(workers))
@@ -199,23 +250,44 @@ def _weighted_window(block, values, present):
                                        present.astype(np.float64), 1)
 
 
+@shared_sections
 def hp_trend_rolling(x, period=None, window=None, *, lamb=None, nan_policy="propagate", axis=0,
                      workers=None):
-    """The rolling Hodrick-Prescott trend: value i is the last value of the trend of the window
-    x[i - window + 1 : i + 1], the trend a chart can show without revising the past.
+    """The rolling Hodrick-Prescott trend: value i is the last value of the trend of the
+    window x[i - window + 1 : i + 1], the trend a chart can show without revising the past.
 
     Value i is bit for bit hp_trend(x[i - window + 1 : i + 1], ...)[-1] for i >= window - 1,
     and NaN before the first full window (the quillane command's --window writes the same).
 
-    window: integer, 2 <= window <= len(x). nan_policy 'omit': each window's trend with its
-    missing values bridged (NaN for a window with fewer than 2 present). Other arguments as for
-    hp_trend. Cost: window operations per value; calls of more than 2**37 window values in all
-    are refused.
-    Returns a new array shaped like x; for a Series, a Series on its index named
-    '<name>_rolling_trend'.
+    Parameters
+    ----------
+$x_panel
+$smoothing
+    window : int
+        The values in each window, 2 <= window <= len(x) (required).
+    nan_policy : {'propagate', 'raise', 'omit'}, optional
+        'propagate' (the default): a missing value makes NaN the value of every window that
+        holds it, with a MissingValueWarning. 'raise': as for hp_trend. 'omit': each window's
+        trend with its missing values bridged (NaN for a window with fewer than 2 present).
+$axis_workers
 
-    Example:
+    Returns
+    -------
+    trend : ndarray, Series or DataFrame
+        A new float64 array shaped like x; for a Series, a Series on its index named
+        '<name>_rolling_trend'; for a DataFrame, columns '<column>_rolling_trend'.
 
+$trend_errors
+
+    Notes
+    -----
+    A long call: about `window` operations per value, series * (len(x) - window + 1) *
+    window values in all, which cannot be interrupted once the library runs; past 2**37
+    (minutes of work) the call is refused. Under 'omit' each window that holds a gap is
+    solved again on its own.
+
+    Examples
+    --------
     >>> hp_trend_rolling([1, 2, 4, 3, 5], period=6, window=3).round(3).tolist()
     [nan, nan, 3.4, 2.8, 3.8]
     """
@@ -226,7 +298,7 @@ def hp_trend_rolling(x, period=None, window=None, *, lamb=None, nan_policy="prop
     block = smoothing_block("hp_trend_rolling", period, lamb)
     shape = data.values.shape
     width = _window_cost("hp_trend_rolling", shape[0] if data.is_panel else 1, shape[-1], window)
-    absent = apply_policy(data, nan_policy)
+    absent = apply_policy(data, nan_policy, spread=SPREADS["hp_trend_rolling"])
     last = _quillane.hp_trend_rolling(block, np.ascontiguousarray(data.values), width,
                                       worker_count(workers))
     if absent is not None:
@@ -243,22 +315,43 @@ def hp_trend_rolling(x, period=None, window=None, *, lamb=None, nan_policy="prop
     return data.like(last, "rolling_trend")
 
 
+@shared_sections
 def hp_trend_windows(x, period=None, window=None, *, lamb=None, nan_policy="propagate"):
     """The Hodrick-Prescott trends of every window of `window` consecutive values of `x`.
 
     The smoothing block is formed once, and every window is filtered with it: row i is the
     trend of x[i : i + window], bit for bit hp_trend(x[i : i + window], ...).
 
-    x: at least 2 values. window: integer, 2 <= window <= len(x). nan_policy 'omit': each
-    window's trend with its missing values bridged (a row of NaN for a window with fewer than
-    2 present). Other arguments as for hp_trend. Cost: as hp_trend_rolling; the result holds
-    (len(x) - window + 1) * window values.
-    Returns a new C-ordered array of shape (len(x) - window + 1, window). For a pandas Series,
-    a DataFrame with the same rows, each labelled (as pandas labels rolling results) by the
-    index of its window's last value, and columns 0 ... window - 1, the position in the window.
+    Parameters
+    ----------
+$one_series
+        At least 2 values; a DataFrame is refused (pass one of its columns).
+$smoothing
+    window : int
+        The values in each window, 2 <= window <= len(x) (required).
+    nan_policy : {'propagate', 'raise', 'omit'}, optional
+        'propagate' (the default): a missing value makes NaN the row of every window that
+        holds it, with a MissingValueWarning. 'raise': as for hp_trend. 'omit': each window's
+        trend with its missing values bridged (a row of NaN for a window with fewer than 2
+        present).
 
-    Example:
+    Returns
+    -------
+    trends : ndarray or DataFrame
+        A new C-ordered float64 array of shape (len(x) - window + 1, window). For a Series, a
+        DataFrame with the same rows, each labelled (as pandas labels rolling results) by the
+        index of its window's last value, and columns 0 ... window - 1, the position in the
+        window.
 
+$trend_errors
+
+    Notes
+    -----
+    A long call, as hp_trend_rolling: about `window` operations per value, refused past 2**37
+    window values; the result itself holds (len(x) - window + 1) * window values.
+
+    Examples
+    --------
     >>> hp_trend_windows([1, 2, 4, 3, 5, 4], period=6, window=5).shape
     (2, 5)
     """
@@ -268,7 +361,7 @@ def hp_trend_windows(x, period=None, window=None, *, lamb=None, nan_policy="prop
     data = read_series(x, "x")
     block = smoothing_block("hp_trend_windows", period, lamb)
     width = _window_cost("hp_trend_windows", 1, len(data.values), window)
-    absent = apply_policy(data, nan_policy)
+    absent = apply_policy(data, nan_policy, spread=SPREADS["hp_trend_windows"])
     trends = _quillane.hp_trend_windows(block, data.values, width)
     if absent is not None:
         _require_bridgeable(block)

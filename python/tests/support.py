@@ -50,3 +50,9 @@ def seasonal(n, seed):
     k = np.arange(n, dtype=np.float64)
     noise = np.random.default_rng(seed).normal(0.0, 0.3, n)
     return 3.0 + 2.0 * np.cos(0.3 * k) + np.sin(0.3 * k) + 0.7 * np.sin(1.1 * k + 0.4) + noise
+
+
+def co2_csv():
+    """statsmodels' weekly Mauna Loa CO2 sample (2284 weeks, 59 of them empty), beside the GDP
+    sample in the project's data directory."""
+    return sample_csv().with_name("co2.csv")

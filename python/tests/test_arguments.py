@@ -30,8 +30,23 @@ ERRORS = [
     (lambda: quillane.hp_trend(3.0, 6), ValueError,
      "x must be one- or two-dimensional, got 0 dim"),
     (lambda: quillane.hp_trend(["a", "b"], 6), TypeError, "x must hold real numbers, got dtype"),
+    (lambda: quillane.hp_trend(np.array([[1, 2], [3, "a"]], dtype=object), 6), TypeError,
+     r"x\[1, 1\] is 'a' \(str\), not a real number; pandas.to_numeric"),
+    (lambda: quillane.hp_trend([1, 10**400, 3], 6), ValueError,
+     r"x\[1\] is too large for a float64"),
+    (lambda: quillane.hp_trend((v for v in X), 6), TypeError,
+     "x must be an array-like of real numbers, got generator"),
+    (lambda: quillane.hp_trend([[1.0, 2.0], [3.0]], 6), ValueError,
+     "x is not an array of real numbers"),
+    (lambda: quillane.hp_trend_one_sided([5.0], 6), ValueError,
+     "x must have at least 2 values, got 1"),
+    (lambda: quillane.hp_trend_rolling([5.0], 6, 2), ValueError,
+     "x must have at least 2 values, got 1"),
+    (lambda: quillane.hp_trend_windows([], 6, 2), ValueError,
+     "x must have at least 2 values, got 0"),
     (lambda: quillane.hp_trend(X + 1j, 6), TypeError, "x must hold real numbers, got dtype"),
-    (lambda: quillane.hp_trend([1, object(), 3], 6), TypeError, "x must hold real numbers"),
+    (lambda: quillane.hp_trend([1, object(), 3], 6), TypeError,
+     r"x\[1\] is <object object at .+> \(object\), not a real number"),
     (lambda: quillane.hp_trend(X, 1), ValueError, "period must be at least 2"),
     (lambda: quillane.hp_filter(X[:1], 6), ValueError, "x must have at least 2 values"),
     (lambda: quillane.hp_filter(X, 6, nan_policy="ignore"), ValueError,
@@ -42,7 +57,8 @@ ERRORS = [
     (lambda: quillane.hp_trend_windows(X, 6, 5.5), TypeError, "window must be an integer"),
     (lambda: quillane.harmonic_model(X, -1), ValueError, "harmonics must be at least 0, got -1"),
     (lambda: quillane.harmonic_model(X[:1], 1), ValueError, "x must have at least 2 values"),
-    (lambda: quillane.harmonic_model(X, 1, "tight"), ValueError, "could not convert"),
+    (lambda: quillane.harmonic_model(X, 1, "tight"), TypeError,
+     "tolerance must be a real number, got str"),
     # NaN would run no pass as if converged; no pass can ever meet a negative tolerance.
     (lambda: quillane.harmonic_model(X, 1, np.nan), ValueError,
      "tolerance must be a finite number, 0 or more, got nan"),
@@ -65,6 +81,12 @@ ERRORS = [
     (lambda: quillane.sigma_bands(X, CENTRE, (1, np.inf)), ValueError,
      r"factors\[1\] must be finite, got inf"),
     (lambda: quillane.sigma_bands(X, CENTRE, 2), TypeError, "factors must be a sequence"),
+    (lambda: quillane.sigma_bands(X, CENTRE, "12"), TypeError,
+     "factors must be a sequence of 2 or 3 numbers, got str"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (1, "2")), TypeError,
+     r"factors\[1\] must be a real number, got str"),
+    (lambda: quillane.harmonic_model(X, 1, None), TypeError,
+     "tolerance must be a real number, got NoneType"),
     (lambda: quillane.sigma_bands(X, CENTRE.reshape(5, 10), (1, 2)), ValueError,
      "centre must be one-dimensional"),
     (lambda: quillane.poly_fit([], 0), ValueError, "x must have at least 1 value, got 0"),
@@ -143,7 +165,9 @@ NAN_POLICY = [
 def test_nan_policy(call, message):
     with pytest.raises(ValueError, match=message):
         call("raise")
-    call("propagate")  # the library's own behaviour: NaN spreads, nothing raises
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", quillane.MissingValueWarning)  # see test_missing
+        call("propagate")  # the library's own behaviour: NaN spreads, nothing raises
 
 
 def test_nan_policy_raise_looks_only_at_the_values_read():
@@ -166,6 +190,8 @@ ARRAY_LIKES = [
     np.arange(50, dtype=np.uint8),
     np.arange(50) % 3 == 0,
     np.array(list(X), dtype=object),
+    [int(v) for v in X],                           # Python ints
+    [2**70 + 2**60 * k for k in range(50)],        # beyond 64 bits: an object array
     np.repeat(X, 2)[::2],                          # not contiguous
     np.asfortranarray(X),
     X.astype(">f8"),                               # big-endian

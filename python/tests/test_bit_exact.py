@@ -7,6 +7,10 @@ import quillane
 import reference
 from support import assert_same_bits, gdp, random_walk, seasonal
 
+# The series with NaN inside check the bits NaN spreads into under nan_policy='propagate'; the
+# warning that comes with them is test_missing's concern.
+pytestmark = pytest.mark.filterwarnings("ignore::quillane.MissingValueWarning")
+
 NAN_INSIDE = np.array([1.0, 2.0, np.nan, 4.0, 5.0, 3.0])
 INF_INSIDE = np.array([1.0, 2.0, np.inf, 4.0, 5.0, 3.0])
 

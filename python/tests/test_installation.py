@@ -90,3 +90,31 @@ def test_installed_package_loads_only_libraries_from_its_own_directory(tmp_path)
     assert loaded, "no libquillane was mapped"
     assert all(p.parent == package for p in loaded), (package, loaded)
     assert Path(quillane.__file__).parent == package
+
+
+@needs_wheel
+def test_wheel_installs_on_its_own_and_uninstalls_without_a_trace(tmp_path):
+    """Into a fresh virtual environment with no package index: the package imports from there
+    with no source or build tree in reach, and pip uninstall leaves the site directory as it
+    was, bytecode written by the import included."""
+    venv = tmp_path / "venv"
+    subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(venv)],
+                   check=True)
+    python = str(venv / "bin" / "python")
+    site = Path(subprocess.run([python, "-c", "import sysconfig; "
+                                "print(sysconfig.get_paths()['purelib'])"],
+                               check=True, capture_output=True, text=True).stdout.strip())
+    before = set(site.rglob("*"))
+    subprocess.run([python, "-m", "pip", "install", "--quiet", "--no-index", WHEEL], check=True)
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("PYTHONPATH", "LD_LIBRARY_PATH", "LD_PRELOAD",
+                                "PYTHONDONTWRITEBYTECODE")}
+    probe = ("import quillane; print(quillane.__file__); "
+             "print(quillane.hp_trend([1.0, 2.0, 4.0, 3.0, 5.0], period=6).round(3).tolist())")
+    shown = subprocess.run([python, "-c", probe], check=True, capture_output=True, text=True,
+                           cwd=tmp_path, env=environment).stdout.split("\n")
+    assert Path(shown[0]).parent == site / "quillane"
+    assert shown[1] == "[1.083, 2.167, 3.167, 3.833, 4.75]"
+    subprocess.run([python, "-m", "pip", "uninstall", "--quiet", "--yes", "quillane"],
+                   check=True)
+    assert set(site.rglob("*")) == before

@@ -2,6 +2,9 @@
 nan_policy='omit' the trend bridges them (weight 0) and the bands take sigma over the pairs
 present; a function that cannot omit says so."""
 
+import warnings
+from pathlib import Path
+
 import numpy as np
 import pytest
 
@@ -24,7 +27,8 @@ def test_a_masked_value_is_missing_not_its_fill_value():
     assert_same_bits(omitted, quillane.hp_trend(with_nan, 6, nan_policy="omit"))
     assert np.all(np.abs(omitted) < 10)
     # propagate reads the gap as NaN, which spreads: no value is fitted to -999
-    assert np.isnan(quillane.hp_trend(masked, 6)).all()
+    with pytest.warns(quillane.MissingValueWarning, match="x holds 1 missing value"):
+        assert np.isnan(quillane.hp_trend(masked, 6)).all()
     with pytest.raises(ValueError, match=r"x\[2\] is missing; nan_policy='raise'"):
         quillane.hp_trend(masked, 6, nan_policy="raise")
 
@@ -166,7 +170,8 @@ def test_every_form_of_missing_value_reads_as_missing(make):
     omitted = quillane.hp_trend(values, 6, nan_policy="omit")
     assert_same_bits(np.asarray(omitted, dtype=float),
                      quillane.hp_trend(as_floats, 6, nan_policy="omit"))
-    assert np.isnan(np.asarray(quillane.hp_trend(values, 6), dtype=float)).all()
+    with pytest.warns(quillane.MissingValueWarning, match="x holds 1 missing value"):
+        assert np.isnan(np.asarray(quillane.hp_trend(values, 6), dtype=float)).all()
     with pytest.raises(ValueError, match=r"x\[2\] is missing"):
         quillane.hp_trend(values, 6, nan_policy="raise")
 
@@ -180,3 +185,81 @@ def test_a_frame_column_with_gaps_is_bridged_and_the_others_keep_their_bits():
                      quillane.hp_trend(WITH_GAPS, 40, nan_policy="omit"))
     with pytest.raises(ValueError, match=r"x\['gapped'\]\[0\] is not finite \(nan\)"):
         quillane.hp_trend(frame, 40, nan_policy="raise")
+
+
+# Under the default nan_policy='propagate' every function warns of the missing values that
+# spread through its result: how many, what they do, and the policy that handles them.
+ONE_GAP = X.copy()
+ONE_GAP[[30, 31, 90]] = np.nan
+SPREADING = {
+    "hp_trend": (lambda x: quillane.hp_trend(x, 40), "every trend value NaN", "'omit' to bridge"),
+    "hp_filter": (lambda x: quillane.hp_filter(x, lamb=1600), "every trend and cycle value NaN",
+                  "'omit' to bridge"),
+    "hp_trend_one_sided": (lambda x: quillane.hp_trend_one_sided(x, 40),
+                           "the trend NaN from the first of them on", "'omit' to bridge"),
+    "hp_trend_rolling": (lambda x: quillane.hp_trend_rolling(x, 40, 30),
+                         "the trend NaN at the end of every window that holds one",
+                         "'omit' to bridge"),
+    "hp_trend_windows": (lambda x: quillane.hp_trend_windows(x, 40, 30),
+                         "the trend of every window that holds one NaN", "'omit' to bridge"),
+    "harmonic_model": (lambda x: quillane.harmonic_model(x, 1), "every model value NaN",
+                       "harmonic_model cannot omit them"),
+    "sigma_bands": (lambda x: quillane.sigma_bands(x, X, (1, 2)), "every band value, NaN",
+                    "'omit' to take sigma over the pairs present"),
+    "poly_fit": (lambda x: quillane.poly_fit(x, 2, first=20), "every fitted value NaN",
+                 "poly_fit cannot omit them"),
+}
+
+
+@pytest.mark.parametrize("call, effect, remedy", SPREADING.values(), ids=SPREADING.keys())
+def test_propagated_missing_values_are_counted_in_a_warning_from_the_callers_line(
+        call, effect, remedy):
+    with pytest.warns(quillane.MissingValueWarning) as caught:
+        call(ONE_GAP)
+    assert len(caught) == 1 and Path(caught[0].filename).name == Path(__file__).name
+    message = str(caught[0].message)
+    holder = "x and centre hold" if "band" in effect else "x holds"
+    assert message.startswith(f"{holder} 3 missing values (NaN, masked or pd.NA): under "
+                              "nan_policy='propagate', the default, missing values make "), message
+    assert effect in message and remedy in message and "nan_policy='raise'" in message, message
+    assert issubclass(quillane.MissingValueWarning, quillane.QuillaneWarning)
+
+
+@pytest.mark.parametrize("call", [c for c, _, _ in SPREADING.values()], ids=SPREADING.keys())
+def test_no_missing_value_warning_without_missing_values_or_under_another_policy(call):
+    # infinities of both signs make a sum NaN, and values near the largest overflow it, but
+    # they are values, not gaps: no warning, from the package or from numpy's arithmetic
+    with_infinities = X.copy()
+    with_infinities[[5, 6]] = np.inf, -np.inf
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", quillane.MissingValueWarning)
+        call(X)
+        warnings.simplefilter("error", RuntimeWarning)
+        call(with_infinities)
+        call(np.full_like(X, 1e308))
+
+
+def test_no_missing_value_warning_under_omit_or_for_gaps_outside_the_fitted_segment():
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", quillane.MissingValueWarning)
+        quillane.hp_trend(ONE_GAP, 40, nan_policy="omit")
+        quillane.sigma_bands(ONE_GAP, X, (1, 2), nan_policy="omit")
+        with pytest.raises(ValueError):
+            quillane.hp_trend(ONE_GAP, 40, nan_policy="raise")
+        quillane.poly_fit(ONE_GAP, 2, first=0, span=29)
+        quillane.poly_fit(ONE_GAP, 2, first=32, span=50)
+    with pytest.warns(quillane.MissingValueWarning, match="1 missing value"):
+        quillane.poly_fit(ONE_GAP, 2, first=31, span=50)
+
+
+def test_a_panel_warning_names_how_many_series_hold_gaps_and_the_first():
+    panel = np.column_stack([X, ONE_GAP, X, ONE_GAP])
+    with pytest.warns(quillane.MissingValueWarning,
+                      match=r"x holds 6 missing values \(NaN, masked or pd.NA\) in 2 of its 4 "
+                            r"series \(first: series 1 of x\): .* every trend value of those "
+                            r"series NaN"):
+        quillane.hp_trend(panel, 40)
+    if pd is not None:
+        frame = pd.DataFrame({"whole": X, "gapped": ONE_GAP})
+        with pytest.warns(quillane.MissingValueWarning, match=r"\(first: x\['gapped'\]\)"):
+            quillane.hp_trend_rolling(frame, 40, 30)

@@ -101,5 +101,6 @@ def test_mixed_column_dtypes_are_read_as_numbers():
 
 
 def test_a_text_column_is_refused_by_name():
-    with pytest.raises(TypeError, match="x must hold real numbers"):
+    with pytest.raises(TypeError, match=r"x\['b'\]\[0\] is 'x' \(str\), not a real number; "
+                                        r"pass the numeric columns only"):
         quillane.hp_trend(pd.DataFrame({"a": [1.0, 2.0, 3.0], "b": ["x", "y", "z"]}), 6)
