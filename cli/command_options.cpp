@@ -63,6 +63,15 @@ std::vector<OutputTarget> targetsOf(const OutputOptions& options, bool withCsv) 
 
 }  // namespace
 
+const CLI::Validator& nonEmptyPath() {
+  static const CLI::Validator check{
+      [](const std::string& path) {
+        return path.empty() ? std::string("the file name is empty") : std::string();
+      },
+      ""};
+  return check;
+}
+
 MissingPolicy InputOptions::missingPolicy() const {
   return missing == "omit" ? MissingPolicy::omit : MissingPolicy::refuse;
 }
@@ -123,11 +132,13 @@ void addOutputOptions(CLI::App& command, OutputOptions& options) {
   command.add_option("-o,--output", options.output,
                      "write the CSV result to FILE instead of standard output (replaced only "
                      "when everything succeeded)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(nonEmptyPath());
   command.add_option("--plot", options.plot,
                      "also draw the series and the results as an SVG chart in FILE.svg (not the "
                      "--output file)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(nonEmptyPath());
 }
 
 void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequired) {

@@ -293,7 +293,8 @@ class TableReader {
       if (position < 1 || position > fieldCount_) {
         throw InputError(placeMessage(source_, headerPlaceLine(), 1,
                                       "no column " + column + ": the file has " +
-                                          std::to_string(fieldCount_) + " columns"));
+                                          std::to_string(fieldCount_) +
+                                          (fieldCount_ == 1 ? " column" : " columns")));
       }
       return position - 1;
     }

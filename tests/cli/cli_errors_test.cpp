@@ -38,6 +38,10 @@ const BadCase badCases[] = {
      "in.csv:3:1: row has 1 field, but line 1 has 2"},
     {"unclosed_quote", "a,b\n1,\"2\n3,4\n", {"trend", "-p", "4", "in.csv"}, inputError,
      "in.csv:2:3: quoted field is not closed"},
+    {"column_past_the_only_one", "v\n1\n2\n", {"trend", "-p", "4", "-c", "2", "in.csv"}, inputError,
+     "no column 2: the file has 1 column\n"},
+    {"empty_components_name", goodFile, {"harmonic", "--components", "", "-c", "b", "in.csv"}, usageError,
+     "--components: the file name is empty"},
     {"missing_file", nullptr, {"trend", "-p", "4", "absent.csv"}, inputError,
      "absent.csv: cannot open the file"},
     // The parser's own errors carry the prefix of every other error.

@@ -210,6 +210,12 @@ const HostileCase hostileCases[] = {
        EXPECT_FALSE(fs::exists(context.directory / "out.png"));
      }},
     {"directory_as_input", nullptr, {"."}, {}, inputError, ".: is a directory, not a CSV file", nullptr},
+    // An empty name (an unset shell variable) is refused, not taken for standard output or
+    // for no chart.
+    {"empty_output_name", nullptr, {"-o", "", "in.csv"}, {}, usageError, "--output: the file name is empty",
+     [](const Context&, const CommandResult& run) { EXPECT_EQ(run.out, ""); }},
+    {"empty_chart_name", nullptr, {"--plot", "", "in.csv"}, {}, usageError, "--plot: the file name is empty",
+     [](const Context&, const CommandResult& run) { EXPECT_EQ(run.out, ""); }},
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
