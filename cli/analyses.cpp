@@ -5,6 +5,7 @@
 
 #include "cli_error.h"
 #include "conditioning.h"
+#include "display_text.h"
 #include "harmonic_report.h"
 #include "library_calls.h"
 #include "number_format.h"
@@ -21,7 +22,7 @@ bool anyNonFinite(const std::vector<double>& values, int first, int count) {
 }
 
 std::string describe(const MissingCell& cell) {
-  return cell.marker.empty() ? std::string("an empty cell") : "\"" + cell.marker + "\"";
+  return cell.marker.empty() ? std::string("an empty cell") : quotedName(cell.marker);
 }
 
 // Stops at the first missing cell of rows first .. first + count - 1.
@@ -30,8 +31,8 @@ void refuseMissing(const Series& series, std::size_t first, std::size_t count,
   const MissingCell* cell = series.firstMissingIn(first, count);
   if (cell == nullptr) return;
   throw InputError(placeMessage(series.source, cell->line, cell->column,
-                                "missing value (" + describe(*cell) + ") in column \"" +
-                                    series.name + "\": " + needs + " every value" +
+                                "missing value (" + describe(*cell) + ") in column " +
+                                    quotedName(series.name) + ": " + needs + " every value" +
                                     (omitHelps ? "; --missing omit leaves the missing values out"
                                                : "")));
 }
@@ -43,10 +44,10 @@ std::string plural(std::size_t count, const std::string& word) {
 }  // namespace
 
 void warn(const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) std::cerr << "quillane: warning: " << warning << '\n';
+  for (const std::string& warning : warnings) std::cerr << "quillane: warning: " << shownOnTerminal(warning, true) << '\n';
 }
 
-void note(const std::string& text) { std::cerr << "quillane: note: " << text << '\n'; }
+void note(const std::string& text) { std::cerr << "quillane: note: " << shownOnTerminal(text, true) << '\n'; }
 
 std::string trendTitle(const TrendRequest& request) {
   const std::string kind = request.window     ? "Rolling Hodrick-Prescott trend (window " +
@@ -77,8 +78,8 @@ Computed computeTrend(const Series& series, const TrendRequest& request, Missing
     Computed trend{{request.oneSided ? "one_sided_trend" : "trend",
                     weightedTrendOf(series.values, weights, block, request.oneSided)},
                    0, count};
-    note("--missing omit: " + plural(series.missing.size(), "missing value") + " of \"" +
-         series.name + "\" left out (weight 0); the trend bridges the gaps");
+    note("--missing omit: " + plural(series.missing.size(), "missing value") + " of " +
+         quotedName(series.name) + " left out (weight 0); the trend bridges the gaps");
     return trend;
   }
   if (request.oneSided) {
@@ -142,8 +143,8 @@ std::vector<BandPair> computeBands(const Series& series, const Computed& given,
     while (first <= last && centreColumn->firstMissingIn(static_cast<std::size_t>(first), 1)) ++first;
     while (last >= first && centreColumn->firstMissingIn(static_cast<std::size_t>(last), 1)) --last;
     if (first > last) {
-      throw InputError(series.source + ": column \"" + centreColumn->name +
-                       "\" has no values: there is no centre line");
+      throw InputError(series.source + ": column " + quotedName(centreColumn->name) +
+                       " has no values: there is no centre line");
     }
     centre.first = first;
     centre.count = last - first + 1;

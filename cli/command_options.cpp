@@ -63,6 +63,15 @@ std::vector<OutputTarget> targetsOf(const OutputOptions& options, bool withCsv) 
 
 }  // namespace
 
+const CLI::Validator& nonEmptyPath() {
+  static const CLI::Validator check{
+      [](const std::string& path) {
+        return path.empty() ? std::string("the file name is empty") : std::string();
+      },
+      ""};
+  return check;
+}
+
 MissingPolicy InputOptions::missingPolicy() const {
   return missing == "omit" ? MissingPolicy::omit : MissingPolicy::refuse;
 }
@@ -123,24 +132,26 @@ void addOutputOptions(CLI::App& command, OutputOptions& options) {
   command.add_option("-o,--output", options.output,
                      "write the CSV result to FILE instead of standard output (replaced only "
                      "when everything succeeded)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(nonEmptyPath());
   command.add_option("--plot", options.plot,
                      "also draw the series and the results as an SVG chart in FILE.svg (not the "
                      "--output file)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(nonEmptyPath());
 }
 
 void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequired) {
   auto* period = addDecimalOption(
       command, "-p,--period", request.period,
-      "cut-off period of the Hodrick-Prescott trend, N samples (2 or more)");
+      std::string("cut-off period of the Hodrick-Prescott trend, N samples (2 or more)") +
+          (trendRequired ? "; this or --lamb is required" : ""));
   period->type_name("N")->default_str("");
   auto* lambda = command.add_option("--lamb,--lambda", request.lambda,
                                     "the smoothing weight itself in place of --period (1600 for "
                                     "quarterly data, 100 or 6.25 for annual, 129600 for monthly)")
                      ->type_name("X");
   period->excludes(lambda);
-  (void)trendRequired;
   addDecimalOption(command, "-w,--window", request.window,
                    "rolling trend: the trend of each window of N values (2 or more) ending at a "
                    "row, taken at its last value (one factorisation for all windows)")
@@ -152,7 +163,7 @@ void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequire
 
 void addHarmonicOptions(CLI::App& command, HarmonicRequest& request) {
   addDecimalOption(command, "-n,--harmonics", request.harmonics,
-                   "number N of sinusoids to fit in turn (1 or more)")
+                   "number N of sinusoids to fit in turn (0 or more; 0: the mean alone)")
       ->type_name("N");
   command.add_option("-t,--tolerance", request.tolerance,
                      "convergence tolerance of the frequency iteration")

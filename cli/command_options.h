@@ -74,6 +74,10 @@ Analysis analysisOf(Table& table, std::string title);
 void writeResults(const Analysis& analysis, const OutputOptions& options, bool withCsv = true,
                   std::vector<OutputTarget> more = {});
 
+// Refuses an empty file name for an output option: it would otherwise mean standard output or
+// no file at all (an unset shell variable, say), and the run would seem to have written it.
+const CLI::Validator& nonEmptyPath();
+
 // Whether a path given for an output means standard output.
 bool meansStandardOutput(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "display_text.h"
 #include "number_format.h"
 
 namespace quillane::cli {
@@ -22,11 +23,8 @@ std::vector<std::string> echoed(const contract::Warnings& warnings, const std::s
 
 std::vector<std::string> trendWarnings(const TrendRequest& request, std::size_t count) {
   if (request.lambda) {
-    // The measurements are by period; past 2^53 no weight keeps a digit, however it is given.
-    if (*request.lambda < 0x1p53) return {};
-    return {"--lamb " + formatShortest(*request.lambda) +
-            ": lambda is 2^53 or more, so 1 + lambda rounds to lambda: the trend keeps no "
-            "significant digits (the result is meaningless, often NaN)"};
+    return echoed(contract::warningsOfWeight(*request.lambda),
+                  "--lamb " + formatShortest(*request.lambda));
   }
   return echoed(contract::warningsOf(toContract(request, count)),
                 "--period " + std::to_string(request.period));
@@ -46,8 +44,8 @@ std::vector<std::string> nonFiniteWarnings(const Series& series, std::size_t fir
                                            std::size_t count, const std::string& consequence) {
   for (std::size_t i = first; i < first + count && i < series.values.size(); ++i) {
     if (!std::isfinite(series.values[i]) && series.firstMissingIn(i, 1) == nullptr) {
-      return {"the value on line " + std::to_string(series.lineOf(i)) + " of \"" + series.name +
-              "\" is not finite: " + consequence};
+      return {"the value on line " + std::to_string(series.lineOf(i)) + " of " + quotedName(series.name) +
+              " is not finite: " + consequence};
     }
   }
   return {};

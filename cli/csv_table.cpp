@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "cli_error.h"
+#include "display_text.h"
 #include "progress.h"
 
 namespace quillane::cli {
@@ -176,23 +177,15 @@ class CsvScanner {
   bool blankRecord_ = true;
 };
 
-// A cell's text as it may appear in a message: quoted, control bytes escaped, long text cut.
+// A cell's text as it may appear in a message: quoted and shown as names are, long text cut
+// (at the start of a character, so that the cut leaves no broken sequence).
 std::string quotedForMessage(std::string_view text) {
   constexpr std::size_t longest = 40;
-  std::string shown = "\"";
-  for (std::size_t i = 0; i < text.size() && i < longest; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) {
-      const char* digits = "0123456789abcdef";
-      shown += "\\x";
-      shown += digits[c >> 4];
-      shown += digits[c & 15];
-    } else {
-      shown += static_cast<char>(c);
-    }
-  }
-  if (text.size() > longest) shown += "...";
-  return shown + "\"";
+  if (text.size() <= longest) return quotedName(text);
+  std::size_t cut = longest;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  std::string shown = quotedName(text.substr(0, cut));
+  return shown.insert(shown.size() - 1, "...");
 }
 
 class TableReader {
@@ -300,12 +293,13 @@ class TableReader {
       if (position < 1 || position > fieldCount_) {
         throw InputError(placeMessage(source_, headerPlaceLine(), 1,
                                       "no column " + column + ": the file has " +
-                                          std::to_string(fieldCount_) + " columns"));
+                                          std::to_string(fieldCount_) +
+                                          (fieldCount_ == 1 ? " column" : " columns")));
       }
       return position - 1;
     }
     std::string names;
-    for (const std::string& name : header_) names += (names.empty() ? "" : ", ") + name;
+    for (const std::string& name : header_) names += (names.empty() ? "" : ", ") + shownOnTerminal(name);
     throw InputError(placeMessage(
         source_, headerPlaceLine(), 1,
         header_.empty()
@@ -330,7 +324,7 @@ class TableReader {
       }
       if (numeric.size() != 1) {
         std::string names;
-        for (std::size_t f : numeric) names += (names.empty() ? "" : ", ") + nameOf(f);
+        for (std::size_t f : numeric) names += (names.empty() ? "" : ", ") + shownOnTerminal(nameOf(f));
         throw InputError(placeMessage(
             source_, headerPlaceLine(), 1,
             numeric.empty() ? std::string("no numeric column: give the series with --column")
@@ -377,7 +371,7 @@ class TableReader {
       if (reading != NumberText::number) {
         throw InputError(placeMessage(
             source_, cell.line, cell.column,
-            "cell " + quotedForMessage(cell.text) + " in column \"" + series.name + "\" " +
+            "cell " + quotedForMessage(cell.text) + " in column " + quotedName(series.name) + " " +
                 (reading == NumberText::outOfRange ? "is outside the range of a double"
                                                    : "is not a number")));
       }

@@ -26,7 +26,8 @@ Command addHarmonicCommand(CLI::App& app) {
                            "write the table of harmonics (frequency, period, amplitudes, phase, "
                            "share of the variance, passes) as CSV to FILE (- for standard output) "
                            "instead of printing it to standard error")
-             ->type_name("FILE");
+             ->type_name("FILE")
+             ->check(nonEmptyPath());
        },
        [state] {
          return "Harmonic model, " + std::to_string(state->request.harmonics) + " harmonic" +

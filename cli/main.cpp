@@ -14,6 +14,7 @@
 #include "argument_check.h"
 #include "cli_error.h"
 #include "commands.h"
+#include "display_text.h"
 #include "output_file.h"
 #include "standard_descriptors.h"
 
@@ -31,7 +32,7 @@ std::string parseFailureMessage(const CLI::App* app, const CLI::Error& error) {
   }
   std::string command = app->get_name();
   for (const CLI::App* subcommand : app->get_subcommands()) command += " " + subcommand->get_name();
-  return "quillane: error: " + what + "\nquillane: see '" + command + " --help'\n";
+  return "quillane: error: " + shownOnTerminal(what, true) + "\nquillane: see '" + command + " --help'\n";
 }
 
 int runCommandLine(int argc, char** argv) {
@@ -42,7 +43,11 @@ int runCommandLine(int argc, char** argv) {
       "Run 'quillane <subcommand> --help' for the options of each subcommand.\n"
       "Example:\n"
       "  quillane trend --period 40 --column realgdp --plot trend.svg data/macrodata.csv\n"
-      "  quillane demo --plot demo.svg");
+      "  quillane demo --plot demo.svg\n\n"
+      "Exit status: 0 success; 1 input that cannot be used, or a file that cannot be read or\n"
+      "written; 2 a refused request (unknown subcommand or option, argument outside the rules);\n"
+      "3 out of memory. SIGINT, SIGTERM, SIGHUP and SIGPIPE end it by that signal (a shell\n"
+      "reports 128 + its number) once its temporary files are removed.");
   bool showVersion = false;
   app.add_flag("--version", showVersion, "print the library version and exit");
   const std::vector<Command> commands{addTrendCommand(app), addHarmonicCommand(app),
@@ -70,6 +75,12 @@ int runCommandLine(int argc, char** argv) {
   return exitSuccess;
 }
 
+// Every message of the command as it reaches standard error (see shownOnTerminal).
+int reportError(const std::exception& error, int exitCode) {
+  std::cerr << "quillane: error: " << shownOnTerminal(error.what(), true) << '\n';
+  return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,16 +89,13 @@ int main(int argc, char** argv) {
   try {
     return runCommandLine(argc, argv);
   } catch (const UsageError& error) {
-    std::cerr << "quillane: error: " << error.what() << '\n';
-    return exitUsageError;
+    return reportError(error, exitUsageError);
   } catch (const InputError& error) {
-    std::cerr << "quillane: error: " << error.what() << '\n';
-    return exitInputError;
+    return reportError(error, exitInputError);
   } catch (const std::bad_alloc&) {
     std::cerr << "quillane: error: out of memory\n";
     return exitOutOfMemory;
   } catch (const std::exception& error) {
-    std::cerr << "quillane: error: " << error.what() << '\n';
-    return exitInputError;
+    return reportError(error, exitInputError);
   }
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "display_text.h"
+
 namespace quillane::cli {
 
 namespace {
@@ -24,8 +26,12 @@ void writeStandardError(const std::string& text) {
 }  // namespace
 
 Progress::Progress(std::string label)
-    : label_(std::move(label)), start_(commandStart), enabled_(isatty(2) == 1) {
-  if (label_.size() > 40) label_ = label_.substr(0, 37) + "...";
+    : label_(shownOnTerminal(label)), start_(commandStart), enabled_(isatty(2) == 1) {
+  if (label_.size() > 40) {
+    std::size_t cut = 37;  // at the start of a character
+    while (cut > 0 && (static_cast<unsigned char>(label_[cut]) & 0xC0) == 0x80) --cut;
+    label_ = label_.substr(0, cut) + "...";
+  }
 }
 
 Progress::~Progress() { finish(); }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "display_text.h"
+
 namespace quillane::cli {
 
 namespace {
@@ -34,25 +36,6 @@ std::string number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", value);
   return text;
-}
-
-// Appends the UTF-8 encoding of a code point.
-void appendCodePoint(std::string& out, unsigned long point) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
 }
 
 struct Range {
@@ -312,10 +295,10 @@ void noteUndrawable(const std::string& name, const std::vector<double>& values,
   }
   if (infinite > 0) {
     warnings.push_back("the chart leaves out " + std::to_string(infinite) + " infinite value" +
-                       (infinite == 1 ? "" : "s") + " of \"" + name + "\"");
+                       (infinite == 1 ? "" : "s") + " of " + quotedName(name));
   }
   if (finite == 0 && !values.empty()) {
-    warnings.push_back("\"" + name + "\" has no finite value: the chart does not show it");
+    warnings.push_back(quotedName(name) + " has no finite value: the chart does not show it");
   }
 }
 
@@ -323,42 +306,24 @@ void noteUndrawable(const std::string& name, const std::vector<double>& values,
 
 std::string escapedForXml(const std::string& text) {
   std::string out;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  for (std::size_t i = 0; i < size;) {
-    const unsigned char c = bytes[i];
-    if (c < 0x80) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t point = 0;
+    const std::size_t length = decodeUtf8(text, i, point);
+    // U+FFFE and U+FFFF are well-formed but not XML characters. Anything else that is not
+    // UTF-8 is one replacement character per offending byte.
+    if (length == 0 || point == 0xFFFE || point == 0xFFFF) {
+      appendUtf8(out, 0xFFFD);
       ++i;
-      switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default:
-          if (c >= 0x20 || c == '\t') out += static_cast<char>(c);  // other controls are not XML
-      }
       continue;
     }
-    // A well-formed sequence: lead byte, continuation bytes, no overlong form, no surrogate,
-    // at most U+10FFFF, and not U+FFFE or U+FFFF (not XML characters). Anything else is one
-    // replacement character per offending byte.
-    const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    unsigned long point = length == 4 ? c & 0x07u : length == 3 ? c & 0x0Fu : c & 0x1Fu;
-    bool valid = length > 0 && c <= 0xF4 && i + static_cast<std::size_t>(length) <= size;
-    for (int k = 1; valid && k < length; ++k) {
-      const unsigned char next = bytes[i + static_cast<std::size_t>(k)];
-      valid = (next & 0xC0) == 0x80;
-      point = (point << 6) | (next & 0x3Fu);
-    }
-    const unsigned long smallest = length == 4 ? 0x10000 : length == 3 ? 0x800 : 0x80;
-    valid = valid && point >= smallest && point <= 0x10FFFF && !(point >= 0xD800 && point <= 0xDFFF) &&
-            point != 0xFFFE && point != 0xFFFF;
-    if (valid) {
-      appendCodePoint(out, point);
-      i += static_cast<std::size_t>(length);
-    } else {
-      appendCodePoint(out, 0xFFFD);
-      ++i;
+    i += length;
+    switch (point) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (point >= 0x20 || point == '\t') appendUtf8(out, point);  // other controls are not XML
     }
   }
   return out;

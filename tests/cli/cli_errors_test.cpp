@@ -38,6 +38,10 @@ const BadCase badCases[] = {
      "in.csv:3:1: row has 1 field, but line 1 has 2"},
     {"unclosed_quote", "a,b\n1,\"2\n3,4\n", {"trend", "-p", "4", "in.csv"}, inputError,
      "in.csv:2:3: quoted field is not closed"},
+    {"column_past_the_only_one", "v\n1\n2\n", {"trend", "-p", "4", "-c", "2", "in.csv"}, inputError,
+     "no column 2: the file has 1 column\n"},
+    {"empty_components_name", goodFile, {"harmonic", "--components", "", "-c", "b", "in.csv"}, usageError,
+     "--components: the file name is empty"},
     {"missing_file", nullptr, {"trend", "-p", "4", "absent.csv"}, inputError,
      "absent.csv: cannot open the file"},
     // The parser's own errors carry the prefix of every other error.
@@ -97,7 +101,35 @@ const BadCase badCases[] = {
     {"bands_around_trend_period_0", goodFile,
      {"bands", "--factors", "1,2", "--around", "trend", "--period", "0", "-c", "b", "in.csv"}, usageError,
      "--period 0: the cut-off period must be 2 samples or more"},
+    // Names and cells from the file reach the terminal as UTF-8 with their control bytes
+    // escaped: a byte that is not UTF-8 becomes U+FFFD, an escape sequence stays inert.
+    {"header_names_not_utf8_listed", "a\xff,b\x1b[31m\n1,2\n", {"trend", "-p", "4", "-c", "zz", "in.csv"},
+     inputError, "(the columns are: a\xEF\xBF\xBD, b\\x1b[31m)"},
+    {"header_name_not_utf8_in_a_missing_value", "a\xfe\n1\n\"\"\n2\n", {"trend", "-p", "4", "in.csv"},
+     inputError, "in.csv:3:1: missing value (an empty cell) in column \"a\xEF\xBF\xBD\""},
+    {"cell_with_control_bytes", "v\n1\n\xff\x1bq\n", {"trend", "-p", "4", "in.csv"}, inputError,
+     "in.csv:3:1: cell \"\xEF\xBF\xBD\\x1bq\" in column \"v\" is not a number"},
+    {"long_cell_cut_between_characters", "v\n1\n\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\xc3\xa9\xc3\xa9\"\n",
+     {"trend", "-p", "4", "in.csv"}, inputError, "cell \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\" in column"},
+    {"file_name_with_an_escape_sequence", nullptr, {"trend", "-p", "4", "x\x1b]0;t\x07\xff.csv"}, inputError,
+     "x\\x1b]0;t\\x07\xEF\xBF\xBD.csv: cannot open the file"},
 };
+
+// Standard error holds well-formed UTF-8 and no control byte but its line breaks.
+void expectShowable(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    EXPECT_TRUE(c >= 0x20 || c == '\n') << "control byte " << int(c) << " in: " << text;
+    EXPECT_NE(c, 0x7F) << text;
+    const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    ASSERT_NE(length, 0u) << "not UTF-8 at byte " << i << " of: " << text;
+    ASSERT_LE(i + length, text.size()) << text;
+    for (std::size_t k = 1; k < length; ++k) {
+      ASSERT_EQ(static_cast<unsigned char>(text[i + k]) & 0xC0, 0x80) << "not UTF-8 at byte " << i;
+    }
+    i += length;
+  }
+}
 
 // Test names carry the case name; the default would print the bytes of the struct.
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
@@ -114,6 +146,7 @@ TEST_P(BadInput, RefusedWithMessageAndNoOutput) {
   const CommandResult run = runQuillane(arguments, directory);
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
   EXPECT_NE(run.err.find(c.message), std::string::npos) << "stderr: " << run.err;
+  expectShowable(run.err);
   EXPECT_EQ(run.out, "");
   EXPECT_FALSE(std::filesystem::exists(directory / "out.csv"));
   EXPECT_FALSE(std::filesystem::exists(directory / "out.svg"));
@@ -204,6 +237,25 @@ const WarningCase warningCases[] = {
      {"trend", "-p", "1000000"},
      "is 2^53 or more, so 1 + lambda rounds to lambda: the trend keeps no significant digits",
      "2.2"},
+    // A weight given as lambda gets the warnings of the period it stands for, interpolated in
+    // the logarithm of lambda between the weights of the measured periods (4e7 lies between
+    // those of periods 400 and 1000, as period 500 does).
+    {"lambda_1600_quiet", {"trend", "--lamb", "1600"}, nullptr, nullptr},
+    {"lambda_interpolated_between_measured_periods",
+     {"trend", "--lamb", "4e7"},
+     "warning: --lamb 4e+07: the trend keeps only about 7.9 significant digits (interpolated "
+     "between the measurements by lambda",
+     nullptr},
+    {"lambda_past_the_longest_measured_period",
+     {"trend", "--lamb", "2.5e15"},
+     "warning: --lamb 2.5e+15: past the longest measured period (20000, lambda 1e+14) the trend "
+     "keeps no significant digits",
+     "2.2"},
+    {"lambda_past_2_53", {"trend", "--lamb", "1e16"}, "is 2^53 or more, so 1 + lambda rounds to lambda", nullptr},
+    {"lambda_of_bands_around_a_trend",
+     {"bands", "--factors", "1,2", "--around", "trend", "--lamb", "1e12"},
+     "warning: --lamb 1e+12: the trend keeps only about 3.3 significant digits",
+     nullptr},
     {"tolerance_in_shortest_form",
      {"harmonic", "--tolerance", "3"},
      "warning: --tolerance 3: 2 or more runs no iteration",

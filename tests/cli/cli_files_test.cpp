@@ -4,11 +4,16 @@
 // lost: the input intact, an old output either kept whole or replaced whole, the thing at the
 // path still what it was, and no temporary file left behind.
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -205,6 +210,12 @@ const HostileCase hostileCases[] = {
        EXPECT_FALSE(fs::exists(context.directory / "out.png"));
      }},
     {"directory_as_input", nullptr, {"."}, {}, inputError, ".: is a directory, not a CSV file", nullptr},
+    // An empty name (an unset shell variable) is refused, not taken for standard output or
+    // for no chart.
+    {"empty_output_name", nullptr, {"-o", "", "in.csv"}, {}, usageError, "--output: the file name is empty",
+     [](const Context&, const CommandResult& run) { EXPECT_EQ(run.out, ""); }},
+    {"empty_chart_name", nullptr, {"--plot", "", "in.csv"}, {}, usageError, "--plot: the file name is empty",
+     [](const Context&, const CommandResult& run) { EXPECT_EQ(run.out, ""); }},
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
@@ -270,6 +281,82 @@ TEST(DecimalIntegers, LeadingZerosAreNotOctal) {
     EXPECT_EQ(a.exitCode, 0) << a.err;
     EXPECT_EQ(a.out, b.out) << padded[1] << " " << padded[2];
   }
+}
+
+// The command run with standard error on a pseudo-terminal (standard output to a file):
+// its exit code and everything the terminal received.
+CommandResult runOnTerminal(const std::vector<std::string>& arguments, const fs::path& directory,
+                            const std::vector<std::string>& settings) {
+  std::vector<std::string> words{QUILLANE_CLI_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> environment;
+  for (char** at = environ; *at != nullptr; ++at) environment.emplace_back(*at);
+  environment.insert(environment.end(), settings.begin(), settings.end());
+  std::vector<char*> argv, envp;
+  for (std::string& word : words) argv.push_back(word.data());
+  for (std::string& setting : environment) envp.push_back(setting.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  const std::string outPath = (directory / "stdout.txt").string();
+
+  CommandResult result;
+  int terminal = -1, device = -1;
+  if (openpty(&terminal, &device, nullptr, nullptr, nullptr) != 0) {
+    ADD_FAILURE() << "openpty: " << std::strerror(errno);
+    return result;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (out < 0 || in < 0 || chdir(directory.c_str()) != 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(device, 2);
+    ::close(terminal);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  ::close(device);
+  char buffer[4096];
+  for (;;) {  // until the last holder of the terminal's other side closes it (EIO)
+    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+    if (got > 0) {
+      result.err.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(terminal);
+  int status = 0;
+  if (waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  result.out = readText(directory / "stdout.txt");
+  return result;
+}
+
+// The progress bar appears on a terminal once the run has gone on for about a second (the
+// reads are slowed down so that this one takes longer whatever the machine), is erased at
+// the end, and never appears when standard error is a file.
+TEST(ProgressBar, DrawnOnATerminalOnly) {
+  const auto directory = scratchDirectory();
+  writeText(directory / "in.csv", largeSeries(100000));  // about 13 reads of 64 kB
+  const std::vector<std::string> arguments{"trend", "-p", "40", "in.csv"};
+  const std::vector<std::string> slowReads =
+      shim({"QUILLANE_FAULT_PATH=in.csv", "QUILLANE_FAULT_READ_DELAY_MS=120"});
+
+  const CommandResult onTerminal = runOnTerminal(arguments, directory, slowReads);
+  EXPECT_EQ(onTerminal.exitCode, 0) << onTerminal.err;
+  EXPECT_EQ(onTerminal.out.rfind("v,trend\n", 0), 0u);
+  EXPECT_NE(onTerminal.err.find("\rreading in.csv ["), std::string::npos) << onTerminal.err;
+  EXPECT_NE(onTerminal.err.find("%"), std::string::npos) << onTerminal.err;
+  ASSERT_FALSE(onTerminal.err.empty());
+  EXPECT_EQ(onTerminal.err.back(), '\r') << "the bar is not erased: " << onTerminal.err;
+  EXPECT_EQ(onTerminal.err.find("quillane:"), std::string::npos) << onTerminal.err;
+
+  const CommandResult toFile = runQuillane(arguments, directory, "", slowReads);
+  EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
+  EXPECT_EQ(toFile.out, onTerminal.out);
+  EXPECT_EQ(toFile.err, "");
 }
 
 }  // namespace

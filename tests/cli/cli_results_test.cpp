@@ -296,9 +296,30 @@ std::vector<std::string> helpExamples(const std::string& help) {
   return examples;
 }
 
+// Every column of a CSV result holds at least one finite value: an example whose result is
+// all NaN (bands over a centre that is missing everywhere, say) shows nothing.
+void expectEveryColumnHasAValue(const std::string& csv, const std::string& example) {
+  std::stringstream lines(csv);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line)) << example;
+  const std::vector<std::string> names = splitFields(line);
+  std::vector<bool> seen(names.size(), false);
+  while (std::getline(lines, line)) {
+    const std::vector<std::string> fields = splitFields(line);
+    for (std::size_t c = 0; c < fields.size() && c < seen.size(); ++c) {
+      char* end = nullptr;
+      const double value = std::strtod(fields[c].c_str(), &end);
+      if (end != fields[c].c_str() && std::isfinite(value)) seen[c] = true;
+    }
+  }
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    EXPECT_TRUE(seen[c]) << "column " << names[c] << " has no finite value: quillane " << example;
+  }
+}
+
 // Every example in the help texts runs as written, from a directory holding data/ as the
 // source tree does, in the order the help gives them (a later one may read an earlier one's
-// output), and succeeds.
+// output), and succeeds with a result that shows something.
 TEST(Help, EveryExampleRunsAsWritten) {
   const auto directory = scratchDirectory();
   std::filesystem::create_directories(directory / "data");
@@ -330,6 +351,11 @@ TEST(Help, EveryExampleRunsAsWritten) {
       const CommandResult run = runQuillane(arguments, directory);
       EXPECT_EQ(run.exitCode, 0) << "quillane " << example << "\n" << run.err;
       EXPECT_EQ(run.err.find("error"), std::string::npos) << "quillane " << example << "\n" << run.err;
+      std::string csv = arguments.front() == "demo" ? std::string() : run.out;  // demo: a summary
+      for (std::size_t w = 0; w + 1 < arguments.size(); ++w) {
+        if (arguments[w] == "-o" || arguments[w] == "--output") csv = readText(directory / arguments[w + 1]);
+      }
+      if (!csv.empty()) expectEveryColumnHasAValue(csv, example);
       ++examples;
     }
   }

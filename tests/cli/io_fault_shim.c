@@ -1,6 +1,7 @@
 /* Faults injected into the quillane command under test, loaded with LD_PRELOAD. Files whose
  * path contains QUILLANE_FAULT_PATH are watched:
  *   QUILLANE_FAULT_READ_AFTER=N  reads fail with EIO once N bytes have been read;
+ *   QUILLANE_FAULT_READ_DELAY_MS=N  each read waits N milliseconds first (a slow device);
  *   QUILLANE_FAULT_CLOSE=1       close closes the file, then reports EIO;
  *   QUILLANE_FAULT_SIGNAL=S      the first write raises signal S (before writing anything). */
 #define _GNU_SOURCE
@@ -11,6 +12,7 @@
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -73,9 +75,21 @@ static ssize_t faultyRead(int fd, size_t count) {
   return (ssize_t)(limit - readSoFar[fd] < (long long)count ? limit - readSoFar[fd] : (long long)count);
 }
 
+static void delayIfAsked(int fd) {
+  const char *delay = getenv("QUILLANE_FAULT_READ_DELAY_MS");
+  if (!isWatched(fd) || delay == NULL) return;
+  const int saved = errno;
+  const long milliseconds = atol(delay);
+  struct timespec wait = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+  errno = saved;
+}
+
 ssize_t read(int fd, void *buffer, size_t count) {
   static ssize_t (*real)(int, void *, size_t);
   if (!real) real = (ssize_t(*)(int, void *, size_t))dlsym(RTLD_NEXT, "read");
+  delayIfAsked(fd);
   const ssize_t allowed = faultyRead(fd, count);
   if (allowed == -1) return -1;
   const ssize_t got = real(fd, buffer, allowed >= 0 ? (size_t)allowed : count);
