@@ -46,14 +46,15 @@ inline std::string shellQuoted(const std::string& word) {
   return quoted + "'";
 }
 
-// A directory named after the running test, emptied on entry.
+// A directory named after the running test, emptied on entry. It lies in the test's working
+// directory (its build tree), so that two build trees testing at once never share one.
 inline std::filesystem::path scratchDirectory() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  const auto directory = std::filesystem::temp_directory_path() / "quillane-cli-tests" / name;
+  const auto directory = std::filesystem::current_path() / "cli-scratch" / name;
   std::filesystem::remove_all(directory);
   std::filesystem::create_directories(directory);
   return directory;
