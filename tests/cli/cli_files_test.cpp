@@ -289,8 +289,16 @@ CommandResult runOnTerminal(const std::vector<std::string>& arguments, const fs:
                             const std::vector<std::string>& settings) {
   std::vector<std::string> words{QUILLANE_CLI_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
+  // The settings replace inherited variables of the same name (getenv finds the first one, so
+  // an inherited ASAN_OPTIONS would otherwise win over the shim's).
   std::vector<std::string> environment;
-  for (char** at = environ; *at != nullptr; ++at) environment.emplace_back(*at);
+  for (char** at = environ; *at != nullptr; ++at) {
+    const std::string inherited = *at;
+    const std::string name = inherited.substr(0, inherited.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& setting : settings) replaced = replaced || setting.rfind(name, 0) == 0;
+    if (!replaced) environment.push_back(inherited);
+  }
   environment.insert(environment.end(), settings.begin(), settings.end());
   std::vector<char*> argv, envp;
   for (std::string& word : words) argv.push_back(word.data());
