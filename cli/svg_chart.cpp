@@ -159,9 +159,30 @@ std::string shortened(std::string_view text, std::size_t longest) {
   return shown;
 }
 
+// How many row ticks to ask for: 8, or fewer when the index's labels are so wide (dates as
+// 19580329, say) that 8 would overlap. A label is taken at about 7.5 px a character of the
+// 12 px face plus a gap, and the count is divided by 1.5 because the nice step may come out
+// up to that much finer than asked. Labels are sampled at both ends and the middle: an index
+// column holds labels of one form.
+int rowTicksThatFit(const Frame& frame, const IndexColumn& index) {
+  constexpr int wanted = 8;
+  if (index.name.empty() || index.size() == 0) return wanted;
+  std::size_t widest = 1;
+  for (double row : {frame.xLow, frame.xLow * 0.5 + frame.xHigh * 0.5, frame.xHigh}) {
+    const double last = static_cast<double>(index.size() - 1);
+    const auto at = static_cast<std::size_t>(std::clamp(row, 0.0, last));
+    std::size_t characters = 0;
+    for (unsigned char byte : shortened(index.at(at), 14)) characters += (byte & 0xC0) != 0x80;
+    widest = std::max(widest, characters);
+  }
+  const double labelWidth = static_cast<double>(widest) * 7.5 + 16.0;
+  return std::clamp(static_cast<int>(plotWidth / labelWidth / 1.5), 2, wanted);
+}
+
 std::string rowTicks(const Frame& frame, const Panel& panel, const IndexColumn& index) {
   std::string svg;
-  const double step = std::max(1.0, niceStep((frame.xHigh - frame.xLow) * 0.5, 8));
+  const double step =
+      std::max(1.0, niceStep((frame.xHigh - frame.xLow) * 0.5, rowTicksThatFit(frame, index)));
   const std::vector<double> rows = tickValues(frame.xLow, frame.xHigh, step);
   std::vector<std::string> labels;
   if (index.name.empty()) {

@@ -182,6 +182,33 @@ TEST(Index, DatesCarriedIntoTheOutput) {
   }
 }
 
+// The chart's axis is labelled by the dates, and eight-digit dates (19580329) are spaced so
+// that neighbouring labels do not overlap: at about 7.5 px a character of the 12 px face,
+// the centres of two labels lie at least one label's width apart.
+TEST(Index, DateLabelsOnTheChartDoNotOverlap) {
+  const auto directory = scratchDirectory();
+  const CommandResult run = runQuillane({"trend", "--lamb", "129600", "--missing", "omit", "--plot", "co2.svg",
+                                         (dataDirectory / "co2.csv").string()},
+                                        directory);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string svg = readText(directory / "co2.svg");
+  std::vector<double> centres;
+  const std::string opening = "<text x=\"";
+  for (std::size_t at = svg.find(opening); at != std::string::npos; at = svg.find(opening, at + 1)) {
+    const std::size_t close = svg.find("</text>", at);
+    const std::size_t start = svg.rfind('>', close) + 1;
+    const std::string label = svg.substr(start, close - start);
+    if (label.size() == 8 && (label.rfind("19", 0) == 0 || label.rfind("20", 0) == 0)) {
+      centres.push_back(std::strtod(svg.c_str() + at + opening.size(), nullptr));
+    }
+  }
+  ASSERT_GE(centres.size(), 2u) << "no date labels on the axis";
+  for (std::size_t k = 1; k < centres.size(); ++k) {
+    if (centres[k] <= centres[k - 1]) continue;  // the cycle panel's axis starts again
+    EXPECT_GE(centres[k] - centres[k - 1], 8 * 7.5) << "labels " << k - 1 << " and " << k;
+  }
+}
+
 // The index chosen by name or position, detected from the header, or left out.
 TEST(Index, ChosenDetectedOrLeftOut) {
   const auto directory = scratchDirectory();
