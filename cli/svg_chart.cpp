@@ -60,7 +60,8 @@ double niceStep(double halfSpan, int wanted) {
 }
 
 // Axis ends from a value range: a constant series (or one that varies by rounding errors
-// only) gets a band of 5 % of its value around it (1 around 0), and 4 % padding either side; everything stays within the finite doubles.
+// only) gets a band of 5 % of its value around it (1 around 0), and 4 % padding either side;
+// everything stays within the finite doubles.
 void settleRange(Range& range) {
   if (!(range.low <= range.high)) range = {-1, 1};
   // A spread of a few rounding errors (a trend of a constant series) is drawn as constant.

@@ -2,7 +2,8 @@
 // called with its k-th request failing, for k = 1, 2, ... until a call makes all its requests:
 // every failed call must raise std::bad_alloc after exactly k requests (one per block, no
 // retry), leave every caller array as it was, and release every block it had obtained: the
-// blocks of one scope in the order obtained, an enclosing scope's blocks after them. The routines that need no storage must make no request at all.
+// blocks of one scope in the order obtained, an enclosing scope's blocks after them. The
+// routines that need no storage must make no request at all.
 #include <gtest/gtest.h>
 
 #include <cmath>
