@@ -49,13 +49,13 @@ def local_cluster(workers=2):
 def trends_on_cluster(client, series, period, series_per_chunk=64):
     """The trend of every row of `series`, each chunk of rows filtered by some worker."""
     rows = da.from_array(series, chunks=(series_per_chunk, series.shape[1]))
-    trends = da.apply_along_axis(quillane.hp_trend, 1, rows, period, dtype=np.float64,
+    trends = da.apply_along_axis(quillane.hp_trend, 1, rows, period=period, dtype=np.float64,
                                  shape=(series.shape[1],))
     return client.compute(trends).result(timeout=TIMEOUT)
 
 
 def trends_in_process(series, period):
-    return np.array([quillane.hp_trend(row, period) for row in series])
+    return np.array([quillane.hp_trend(row, period=period) for row in series])
 
 
 def random_walks(count, length, seed=0):

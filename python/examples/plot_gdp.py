@@ -34,7 +34,7 @@ def read_sample(path):
 
 
 def plot(years, gdp, output):
-    cycle, trend = quillane.hp_filter(gdp, PERIOD, nan_policy="raise")
+    cycle, trend = quillane.hp_filter(gdp, period=PERIOD, nan_policy="raise")
     (upper1, lower1), (upper2, lower2) = quillane.sigma_bands(gdp, trend, (1.0, 2.0))
 
     figure, (levels, deviations) = plt.subplots(

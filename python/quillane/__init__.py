@@ -2,8 +2,10 @@
 
 Functions
 ---------
-hp_weight           lambda of a cut-off period
-hp_trend            the Hodrick-Prescott trend (period= or lamb=, as statsmodels names it)
+hp_weight           lambda of a cut-off period (any real period of 2 or more)
+hp_period           the cut-off period of a lambda
+ravn_uhlig_lambda   lambda from the observations per year (1600 * (per_year / 4)**4)
+hp_trend            the Hodrick-Prescott trend (hp_trend(x, lamb) as statsmodels, or period=)
 hp_filter           (cycle, trend), as statsmodels' hpfilter
 hp_trend_one_sided  value i: the last value of the trend of x[:i + 1]
 hp_trend_rolling    value i: the last value of the trend of the window ending at i
@@ -54,10 +56,11 @@ parallel, and workers= spreads a panel over threads.
 """
 
 from ._quillane import library_version as __version__
-from ._routines import harmonic_model, hp_weight, poly_fit, sigma_bands
+from ._conventions import hp_period, hp_weight, ravn_uhlig_lambda
+from ._routines import harmonic_model, poly_fit, sigma_bands
 from ._trend import hp_filter, hp_trend, hp_trend_one_sided, hp_trend_rolling, hp_trend_windows
 from ._warnings import ConditioningWarning, MissingValueWarning, QuillaneWarning
 
-__all__ = ["hp_weight", "hp_trend", "hp_filter", "hp_trend_one_sided", "hp_trend_rolling",
+__all__ = ["hp_weight", "hp_period", "ravn_uhlig_lambda", "hp_trend", "hp_filter", "hp_trend_one_sided", "hp_trend_rolling",
            "hp_trend_windows", "harmonic_model", "sigma_bands", "poly_fit",
            "QuillaneWarning", "ConditioningWarning", "MissingValueWarning"]

@@ -19,63 +19,65 @@ class QuillaneWarning(UserWarning): ...
 class ConditioningWarning(QuillaneWarning): ...
 class MissingValueWarning(QuillaneWarning): ...
 
-def hp_weight(period: SupportsIndex) -> float: ...
+def hp_weight(period: SupportsFloat) -> float: ...
+def hp_period(lamb: SupportsFloat) -> float: ...
+def ravn_uhlig_lambda(per_year: SupportsFloat, power: SupportsFloat = ...) -> float: ...
 @overload
-def hp_trend(x: pd.Series, period: Period = ..., *, lamb: Weight = ...,
+def hp_trend(x: pd.Series, lamb: Weight = ..., *, period: Period = ...,
              nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
              workers: Workers = ...) -> pd.Series: ...
 @overload
-def hp_trend(x: pd.DataFrame, period: Period = ..., *, lamb: Weight = ...,
+def hp_trend(x: pd.DataFrame, lamb: Weight = ..., *, period: Period = ...,
              nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
              workers: Workers = ...) -> pd.DataFrame: ...
 @overload
-def hp_trend(x: npt.ArrayLike, period: Period = ..., *, lamb: Weight = ...,
+def hp_trend(x: npt.ArrayLike, lamb: Weight = ..., *, period: Period = ...,
              nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
              workers: Workers = ...) -> FloatArray: ...
 @overload
-def hp_filter(x: pd.Series, period: Period = ..., *, lamb: Weight = ...,
+def hp_filter(x: pd.Series, lamb: Weight = ..., *, period: Period = ...,
               nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
               workers: Workers = ...) -> Tuple[pd.Series, pd.Series]: ...
 @overload
-def hp_filter(x: pd.DataFrame, period: Period = ..., *, lamb: Weight = ...,
+def hp_filter(x: pd.DataFrame, lamb: Weight = ..., *, period: Period = ...,
               nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
               workers: Workers = ...) -> Tuple[pd.DataFrame, pd.DataFrame]: ...
 @overload
-def hp_filter(x: npt.ArrayLike, period: Period = ..., *, lamb: Weight = ...,
+def hp_filter(x: npt.ArrayLike, lamb: Weight = ..., *, period: Period = ...,
               nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
               workers: Workers = ...) -> Tuple[FloatArray, FloatArray]: ...
 @overload
-def hp_trend_one_sided(x: pd.Series, period: Period = ..., *, lamb: Weight = ...,
+def hp_trend_one_sided(x: pd.Series, lamb: Weight = ..., *, period: Period = ...,
                        nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
                        workers: Workers = ...) -> pd.Series: ...
 @overload
-def hp_trend_one_sided(x: pd.DataFrame, period: Period = ..., *, lamb: Weight = ...,
+def hp_trend_one_sided(x: pd.DataFrame, lamb: Weight = ..., *, period: Period = ...,
                        nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
                        workers: Workers = ...) -> pd.DataFrame: ...
 @overload
-def hp_trend_one_sided(x: npt.ArrayLike, period: Period = ..., *, lamb: Weight = ...,
+def hp_trend_one_sided(x: npt.ArrayLike, lamb: Weight = ..., *, period: Period = ...,
                        nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
                        workers: Workers = ...) -> FloatArray: ...
 @overload
-def hp_trend_rolling(x: pd.Series, period: Period = ..., window: Optional[SupportsIndex] = ...,
-                     *, lamb: Weight = ..., nan_policy: NanPolicy = ...,
+def hp_trend_rolling(x: pd.Series, lamb: Weight = ..., window: Optional[SupportsIndex] = ...,
+                     *, period: Period = ..., nan_policy: NanPolicy = ...,
                      axis: SupportsIndex = ..., workers: Workers = ...) -> pd.Series: ...
 @overload
-def hp_trend_rolling(x: pd.DataFrame, period: Period = ...,
-                     window: Optional[SupportsIndex] = ..., *, lamb: Weight = ...,
+def hp_trend_rolling(x: pd.DataFrame, lamb: Weight = ...,
+                     window: Optional[SupportsIndex] = ..., *, period: Period = ...,
                      nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
                      workers: Workers = ...) -> pd.DataFrame: ...
 @overload
-def hp_trend_rolling(x: npt.ArrayLike, period: Period = ...,
-                     window: Optional[SupportsIndex] = ..., *, lamb: Weight = ...,
+def hp_trend_rolling(x: npt.ArrayLike, lamb: Weight = ...,
+                     window: Optional[SupportsIndex] = ..., *, period: Period = ...,
                      nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
                      workers: Workers = ...) -> FloatArray: ...
 @overload
-def hp_trend_windows(x: pd.Series, period: Period = ..., window: Optional[SupportsIndex] = ...,
-                     *, lamb: Weight = ..., nan_policy: NanPolicy = ...) -> pd.DataFrame: ...
+def hp_trend_windows(x: pd.Series, lamb: Weight = ..., window: Optional[SupportsIndex] = ...,
+                     *, period: Period = ..., nan_policy: NanPolicy = ...) -> pd.DataFrame: ...
 @overload
-def hp_trend_windows(x: npt.ArrayLike, period: Period = ...,
-                     window: Optional[SupportsIndex] = ..., *, lamb: Weight = ...,
+def hp_trend_windows(x: npt.ArrayLike, lamb: Weight = ...,
+                     window: Optional[SupportsIndex] = ..., *, period: Period = ...,
                      nan_policy: NanPolicy = ...) -> FloatArray: ...
 @overload
 def harmonic_model(x: pd.Series, harmonics: SupportsIndex, tolerance: SupportsFloat = ..., *,

@@ -11,11 +11,14 @@ SECTIONS = {
         call: a DataFrame's columns for axis=0, its rows for axis=1; an array's series lie
         along `axis`. Every column of a DataFrame is a series: select the numeric ones.""",
     "smoothing": """\
-    period : int, optional
-        The cut-off period in samples, 2 <= period <= 2**31 - 1: lambda = hp_weight(period).
     lamb : float, optional
-        lambda itself, finite, 0 or more, as statsmodels names it (1600 for quarterly data,
-        6.25 or 100 for annual, 129600 for monthly). Exactly one of period and lamb.""",
+        lambda itself, finite, 0 or more, the second positional argument as in statsmodels'
+        hpfilter(x, lamb) (1600 for quarterly data, 6.25 or 100 for annual, 129600 for
+        monthly; hp_lambda_for(per_year) gives the Ravn-Uhlig rule for any frequency).
+    period : int, keyword only
+        The cut-off period in samples, 2 <= period <= 2**31 - 1: lambda = hp_weight(period).
+        Exactly one of lamb and period; when x has a pandas index of known frequency and
+        neither is given, the TypeError names the lambda the Ravn-Uhlig rule gives for it.""",
     "axis_workers": """\
     axis : int, optional
         For a 2-d x, the axis along which its series lie: 0 (the default, the columns) or 1.

@@ -33,38 +33,6 @@ _MOST_PASSES = 5001
 HARMONIC_VALUES_LIMIT = 2**42
 
 
-def hp_weight(period):
-    """The Hodrick-Prescott smoothing weight lambda for a cut-off period.
-
-    lambda = 1 / (16 sin^4(pi / period)), the weight at which the filter's gain for a cycle of
-    `period` samples is one half; it grows about as period**4 (period 40 gives 1649.3, near the
-    customary 1600 for quarterly data).
-
-    Parameters
-    ----------
-    period : int
-        The cut-off period in samples, 2 <= period <= 2**31 - 1.
-
-    Returns
-    -------
-    lamb : float
-        The weight, bit for bit the one the trend functions use for period=period.
-
-    Raises
-    ------
-    TypeError
-        period is not an integer.
-    ValueError
-        period is out of range.
-
-    Examples
-    --------
-    >>> hp_weight(6)
-    1.0000000000000004
-    """
-    return float(_quillane.hp_block(as_integer(period, "period"), None)[0])
-
-
 def _harmonic_cost(n, harmonics):
     if n >= 2 and harmonics > n // 2:
         raise ValueError(f"harmonics {harmonics}: a series of {n} values carries at most "

@@ -10,6 +10,7 @@ import numpy as np
 
 from . import _quillane
 from ._arrays import as_integer, as_real, read_panel, read_series, worker_count
+from ._conventions import refuse_unstated_smoothing
 from ._docs import shared_sections
 from ._missing import apply_policy, check_policy
 from ._warnings import ConditioningWarning, warn
@@ -32,11 +33,13 @@ SPREADS = {
 }
 
 
-def smoothing_block(function, period, lamb):
+def smoothing_block(function, period, lamb, x=None):
     """The coefficient block for `period` or `lamb` (exactly one). Its conditioning warnings
     are issued here, before the library is called, attributed to the caller of `function`."""
-    if (period is None) == (lamb is None):
-        raise TypeError(f"{function} needs exactly one of period= and lamb=")
+    if period is None and lamb is None:
+        refuse_unstated_smoothing(function, x)
+    if period is not None and lamb is not None:
+        raise TypeError(f"{function} needs exactly one of lamb and period=, got both")
     if period is not None:
         period = as_integer(period, "period")
     else:
@@ -47,54 +50,60 @@ def smoothing_block(function, period, lamb):
     return block
 
 
-def _require_bridgeable(block):
-    """With lambda 0 the trend is the series itself, undetermined where a value is missing."""
-    if block[0] == 0.0:
-        raise ValueError("lamb=0 cannot bridge missing values: the trend is then the series "
-                         "itself, undetermined where a value is missing")
+def _require_omittable(data, absent, block):
+    """The shared rules for leaving values out: every series needs 2 values present, and
+    lambda 0 cannot bridge a gap inside a series' span (the trend is then the series itself,
+    undetermined there); missing values before the first or after the last present value
+    are outside the span and need no bridge."""
+    refusal = _quillane.omission_refusal(float(block[0]),
+                                         np.atleast_2d(absent).astype(np.uint8))
+    if refusal is None:
+        return
+    k, present, kind = refusal
+    which = data.label(k) if data.is_panel else data.name
+    if kind == "cannot_bridge":
+        raise ValueError(f"lamb=0 cannot bridge missing values inside the span of {which}: "
+                         "the trend is then the series itself, undetermined where a value is "
+                         "missing")
+    raise ValueError(f"{which} has {present} values present; omitting the missing ones "
+                     "leaves too few for a trend (at least 2)")
 
 
-def _present_counts(data, absent, block, minimum=2):
-    """Raises unless the smoothing can bridge gaps and every series has `minimum` values
-    present."""
-    _require_bridgeable(block)
-    present = (~absent).sum(axis=-1)
-    short = np.flatnonzero(np.atleast_1d(present) < minimum)
-    if short.size:
-        k = int(short[0])
-        which = data.label(k) if data.is_panel else data.name
-        raise ValueError(f"{which} has {int(np.atleast_1d(present)[k])} values present; "
-                         f"omitting the missing ones leaves too few for a trend (at least "
-                         f"{minimum})")
+def _omitted(block, data, absent, one_sided, workers, plain):
+    """`plain` (the trend without gaps, every series) with each series that has gaps replaced
+    by its trend over its span, NaN outside it (the shared layer's omittedTrend)."""
+    _require_omittable(data, absent, block)
+    flags = absent.astype(np.uint8)
+    if not data.is_panel:
+        return _quillane.hp_trend_omit(block, np.ascontiguousarray(data.values), flags,
+                                       one_sided, workers)
+    rows = np.flatnonzero(absent.any(axis=1))
+    plain[rows] = _quillane.hp_trend_omit(block, np.ascontiguousarray(data.values[rows]),
+                                          np.ascontiguousarray(flags[rows]), one_sided,
+                                          workers)
+    return plain
 
 
 def _panel_trend(block, data, absent, workers):
-    """The trend of every series of the panel, missing values bridged where `absent` is set."""
+    """The trend of every series of the panel, missing values left out where `absent` is
+    set."""
     trend = _quillane.hp_trend_many(block, data.values, workers)
     if absent is None:
         return trend
-    _present_counts(data, absent, block)
-    if not data.is_panel:
-        return _quillane.hp_trend_weighted(block, data.values, (~absent).astype(np.float64),
-                                           workers)
-    rows = np.flatnonzero(absent.any(axis=1))
-    weights = np.ascontiguousarray((~absent[rows]).astype(np.float64))
-    trend[rows] = _quillane.hp_trend_weighted(block, np.ascontiguousarray(data.values[rows]),
-                                              weights, workers)
-    return trend
+    return _omitted(block, data, absent, False, workers, trend)
 
 
 def _trend_of(function, x, period, lamb, nan_policy, axis, workers):
     """(the argument read, its trend) for hp_trend and hp_filter."""
     check_policy(nan_policy, function)
     data = read_panel(x, "x", axis)
-    block = smoothing_block(function, period, lamb)
+    block = smoothing_block(function, period, lamb, x)
     absent = apply_policy(data, nan_policy, spread=SPREADS[function])
     return data, _panel_trend(block, data, absent, worker_count(workers))
 
 
 @shared_sections
-def hp_trend(x, period=None, *, lamb=None, nan_policy="propagate", axis=0, workers=None):
+def hp_trend(x, lamb=None, *, period=None, nan_policy="propagate", axis=0, workers=None):
     """The Hodrick-Prescott trend of `x`.
 
     The trend minimises sum (x - trend)**2 + lambda * sum (second difference of trend)**2,
@@ -108,9 +117,12 @@ $smoothing
     nan_policy : {'propagate', 'raise', 'omit'}, optional
         'propagate' (the default): missing values enter as NaN and make every trend value of
         their series NaN, with a MissingValueWarning. 'raise': ValueError naming the first
-        missing or non-finite value. 'omit': the trend with the missing values bridged (weight
-        0 where NaN, masked or pd.NA; at least 2 values present in each series), bit for bit
-        the 'propagate' trend for a series with none missing.
+        missing or non-finite value. 'omit': the missing values left out (NaN, masked or
+        pd.NA; at least 2 values present in each series): the trend over each series' span,
+        from its first to its last present value, with interior gaps bridged (weight 0), and
+        NaN before the first and after the last present value, as pandas'
+        interpolate(limit_area='inside'); bit for bit the 'propagate' trend for a series with
+        none missing. lamb=0 cannot bridge a gap inside the span.
 $axis_workers
 
     Returns
@@ -131,7 +143,7 @@ $trend_errors
     --------
     >>> hp_trend([1, 2, 4, 3, 5], period=6).round(3).tolist()
     [1.083, 2.167, 3.167, 3.833, 4.75]
-    >>> hp_trend([1, 2, 4, 3, 5], lamb=1600).round(3).tolist()
+    >>> hp_trend([1, 2, 4, 3, 5], 1600).round(3).tolist()
     [1.2, 2.1, 3.0, 3.9, 4.8]
     """
     data, trend = _trend_of("hp_trend", x, period, lamb, nan_policy, axis, workers)
@@ -139,13 +151,13 @@ $trend_errors
 
 
 @shared_sections
-def hp_filter(x, period=None, *, lamb=None, nan_policy="propagate", axis=0, workers=None):
+def hp_filter(x, lamb=None, *, period=None, nan_policy="propagate", axis=0, workers=None):
     """The Hodrick-Prescott decomposition of `x`: (cycle, trend), as statsmodels' hpfilter.
 
-    trend is hp_trend(x, period, lamb=lamb, ...) and cycle = x - trend, so
-    hp_filter(x, lamb=1600) equals statsmodels.tsa.filters.hp_filter.hpfilter(x, 1600) to
-    1e-10 relative (that sparse solver rounds differently), with the same names and index.
-    The second positional argument is the period: hp_filter(x, 1600) asks for period 1600.
+    trend is hp_trend(x, lamb, ...) and cycle = x - trend, so hp_filter(x, 1600) equals
+    statsmodels.tsa.filters.hp_filter.hpfilter(x, 1600) to 1e-10 relative (that sparse solver
+    rounds differently), with the same names and index: the second positional argument is
+    lambda, as statsmodels' lamb, and a cut-off period is given as period=.
 
     Parameters
     ----------
@@ -179,7 +191,7 @@ $trend_errors
 
 
 @shared_sections
-def hp_trend_one_sided(x, period=None, *, lamb=None, nan_policy="propagate", axis=0,
+def hp_trend_one_sided(x, lamb=None, *, period=None, nan_policy="propagate", axis=0,
                        workers=None):
     """The one-sided Hodrick-Prescott trend: value i is the last value of the trend of
     x[0 : i + 1], the expanding sample (what a filter run in real time shows at i, never
@@ -195,8 +207,9 @@ $smoothing
     nan_policy : {'propagate', 'raise', 'omit'}, optional
         'propagate' (the default): a missing value makes the trend NaN from its index on, with
         a MissingValueWarning. 'raise': as for hp_trend. 'omit': value i is the last value of
-        the prefix's trend with its missing values bridged; NaN where the prefix does not
-        determine it (no value present, or one before i).
+        the prefix's trend with its missing values bridged, inside the series' span only (NaN
+        before its first and after its last present value, and where the prefix does not
+        determine it: one value present before i).
 $axis_workers
 
     Returns
@@ -218,16 +231,12 @@ $trend_errors
     """
     check_policy(nan_policy, "hp_trend_one_sided")
     data = read_panel(x, "x", axis)
-    block = smoothing_block("hp_trend_one_sided", period, lamb)
+    block = smoothing_block("hp_trend_one_sided", period, lamb, x)
     absent = apply_policy(data, nan_policy, spread=SPREADS["hp_trend_one_sided"])
     values = np.ascontiguousarray(data.values)
-    if absent is None:
-        trend = _quillane.hp_trend_one_sided(block, values, worker_count(workers))
-    else:
-        _present_counts(data, absent, block)
-        trend = _quillane.hp_trend_one_sided_weighted(
-            block, values, np.ascontiguousarray((~absent).astype(np.float64)),
-            worker_count(workers))
+    trend = _quillane.hp_trend_one_sided(block, values, worker_count(workers))
+    if absent is not None:
+        trend = _omitted(block, data, absent, True, worker_count(workers), trend)
     return data.like(trend, "one_sided_trend")
 
 
@@ -242,6 +251,12 @@ def _window_cost(function, series, n, window):
     return width
 
 
+def _require_bridgeable(block):
+    if block[0] == 0.0:
+        raise ValueError("lamb=0 cannot bridge missing values: the trend is then the series "
+                         "itself, undetermined where a value is missing")
+
+
 def _weighted_window(block, values, present):
     """The trend of one window with its missing values bridged; NaN with fewer than 2 present."""
     if present.sum() < 2:
@@ -251,7 +266,7 @@ def _weighted_window(block, values, present):
 
 
 @shared_sections
-def hp_trend_rolling(x, period=None, window=None, *, lamb=None, nan_policy="propagate", axis=0,
+def hp_trend_rolling(x, lamb=None, window=None, *, period=None, nan_policy="propagate", axis=0,
                      workers=None):
     """The rolling Hodrick-Prescott trend: value i is the last value of the trend of the
     window x[i - window + 1 : i + 1], the trend a chart can show without revising the past.
@@ -295,7 +310,7 @@ $trend_errors
     if window is None:
         raise TypeError("hp_trend_rolling needs a window")
     data = read_panel(x, "x", axis)
-    block = smoothing_block("hp_trend_rolling", period, lamb)
+    block = smoothing_block("hp_trend_rolling", period, lamb, x)
     shape = data.values.shape
     width = _window_cost("hp_trend_rolling", shape[0] if data.is_panel else 1, shape[-1], window)
     absent = apply_policy(data, nan_policy, spread=SPREADS["hp_trend_rolling"])
@@ -316,7 +331,7 @@ $trend_errors
 
 
 @shared_sections
-def hp_trend_windows(x, period=None, window=None, *, lamb=None, nan_policy="propagate"):
+def hp_trend_windows(x, lamb=None, window=None, *, period=None, nan_policy="propagate"):
     """The Hodrick-Prescott trends of every window of `window` consecutive values of `x`.
 
     The smoothing block is formed once, and every window is filtered with it: row i is the
@@ -359,7 +374,7 @@ $trend_errors
     if window is None:
         raise TypeError("hp_trend_windows needs a window")
     data = read_series(x, "x")
-    block = smoothing_block("hp_trend_windows", period, lamb)
+    block = smoothing_block("hp_trend_windows", period, lamb, x)
     width = _window_cost("hp_trend_windows", 1, len(data.values), window)
     absent = apply_policy(data, nan_policy, spread=SPREADS["hp_trend_windows"])
     trends = _quillane.hp_trend_windows(block, data.values, width)

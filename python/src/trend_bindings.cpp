@@ -9,6 +9,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@
 
 #include "quillane.h"
 #include "quillane_toolkit.h"
+
+#include "contract/missing_values.h"
+#include "contract/smoothing_conventions.h"
 
 #include "arguments.h"
 #include "library_call.h"
@@ -275,6 +279,74 @@ py::array_t<double> hpTrendWindows(const Block& block, const Series& x, std::int
   return trends;
 }
 
+using Flags = py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>;
+
+// The shared rules for values left out: the first series of the panel (rows of `missing`)
+// whose trend cannot be formed, as (series, values present, "too_few" or "cannot_bridge"),
+// or None.
+py::object omissionRefusal(double lambda, const Flags& missing) {
+  if (missing.ndim() != 2) throw py::value_error("missing must be two-dimensional");
+  const auto count = static_cast<std::size_t>(missing.shape(1));
+  for (py::ssize_t k = 0; k < missing.shape(0); ++k) {
+    const contract::PresentSpan span =
+        contract::presentSpanOf(missing.data() + static_cast<std::size_t>(k) * count, count);
+    if (const auto refusal = contract::refusalOfOmission(lambda, span)) {
+      return py::make_tuple(k, span.present,
+                            *refusal == contract::OmissionRefusal::tooFewPresent
+                                ? "too_few"
+                                : "cannot_bridge");
+    }
+  }
+  return py::none();
+}
+
+// The trend (or one-sided trend) of every series with the values flagged in `missing` left
+// out: the shared omittedTrend, NaN outside each series' span.
+py::array_t<double> hpTrendOmit(const Block& block, const Panel& panel, const Flags& missing,
+                                bool oneSided, std::int64_t workers) {
+  const double* coefficients = blockData(block);
+  const PanelShape shape = panelShape(panel);
+  requireContiguousSeries(shape);
+  if (missing.size() != static_cast<py::ssize_t>(shape.series) * shape.values) {
+    throw py::value_error("missing must have the shape of x");
+  }
+  py::array_t<double> trend = newPanel(shape, true);
+  const double* in = panel.data();
+  const std::uint8_t* flags = missing.data();
+  double* out = trend.mutable_data();
+  const std::ptrdiff_t n = shape.values;
+  eachSeries(shape, checkedWorkers(workers), [&](std::int64_t k) {
+    return contract::omittedTrend(coefficients, shape.values, in + k * n, flags + k * n,
+                                  oneSided, out + k * n);
+  });
+  return trend;
+}
+
+double lambdaOfPeriod(double period) {
+  const double lambda = contract::lambdaOfPeriod(period);
+  if (std::isnan(lambda)) {
+    throw py::value_error("period must be a finite number, 2 or more, got " +
+                          std::string(py::str(py::float_(period))));
+  }
+  return lambda;
+}
+
+double periodOfLambda(double lambda) {
+  const std::optional<double> period = contract::periodOfLambda(lambda);
+  if (!period) {
+    throw py::value_error("lamb must be a finite number, 0.0625 or more (the lambda of period "
+                          "2), got " + std::string(py::str(py::float_(lambda))));
+  }
+  return *period;
+}
+
+double ravnUhligLambda(double perYear, double power) {
+  if (const auto refusal = contract::refusalOfPerYear(perYear, power)) {
+    throw py::value_error(*refusal);
+  }
+  return contract::ravnUhligLambda(perYear, power);
+}
+
 }  // namespace
 
 void defineTrendBindings(py::module_& module) {
@@ -290,6 +362,12 @@ void defineTrendBindings(py::module_& module) {
   module.def("hp_trend_rolling", &hpTrendRolling, arg("block"), arg("panel"), arg("window"),
              arg("workers"));
   module.def("hp_trend_windows", &hpTrendWindows, arg("block"), arg("x"), arg("window"));
+  module.def("omission_refusal", &omissionRefusal, arg("lamb"), arg("missing"));
+  module.def("hp_trend_omit", &hpTrendOmit, arg("block"), arg("panel"), arg("missing"),
+             arg("one_sided"), arg("workers"));
+  module.def("lambda_of_period", &lambdaOfPeriod, arg("period"));
+  module.def("period_of_lambda", &periodOfLambda, arg("lamb"));
+  module.def("ravn_uhlig_lambda", &ravnUhligLambda, arg("per_year"), arg("power"));
 }
 
 }  // namespace quillane::python

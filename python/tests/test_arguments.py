@@ -21,40 +21,44 @@ ERRORS = [
     (lambda: quillane.hp_weight(-6), ValueError, "period must be at least 2, got -6"),
     (lambda: quillane.hp_weight(2**31), ValueError, "period must be at most 2147483647"),
     (lambda: quillane.hp_weight(10**30), ValueError, "period must be at most 2147483647"),
-    (lambda: quillane.hp_weight(6.0), TypeError, "period must be an integer, got float"),
-    (lambda: quillane.hp_weight("6"), TypeError, "period must be an integer, got str"),
-    (lambda: quillane.hp_trend(X[:1], 6), ValueError, "x must have at least 2 values, got 1"),
-    (lambda: quillane.hp_trend([], 6), ValueError, "x must have at least 2 values, got 0"),
+    (lambda: quillane.hp_weight("6"), TypeError, "period must be a real number, got str"),
+    (lambda: quillane.hp_weight(1.5), ValueError, "period must be a finite number, 2 or more"),
+    (lambda: quillane.hp_weight(np.nan), ValueError, "period must be a finite number, 2 or more"),
+    (lambda: quillane.hp_period(0.05), ValueError, "lamb must be a finite number, 0.0625 or more"),
+    (lambda: quillane.ravn_uhlig_lambda(0), ValueError, "observations per year must be a finite"),
+    (lambda: quillane.ravn_uhlig_lambda(4, power=np.inf), ValueError, "the power must be a finite"),
+    (lambda: quillane.hp_trend(X[:1], period=6), ValueError, "x must have at least 2 values, got 1"),
+    (lambda: quillane.hp_trend([], period=6), ValueError, "x must have at least 2 values, got 0"),
     (lambda: quillane.harmonic_model(X.reshape(5, 10), 1), ValueError,
      "x must be one-dimensional, got 2 dimensions"),
-    (lambda: quillane.hp_trend(3.0, 6), ValueError,
+    (lambda: quillane.hp_trend(3.0, period=6), ValueError,
      "x must be one- or two-dimensional, got 0 dim"),
-    (lambda: quillane.hp_trend(["a", "b"], 6), TypeError, "x must hold real numbers, got dtype"),
-    (lambda: quillane.hp_trend(np.array([[1, 2], [3, "a"]], dtype=object), 6), TypeError,
+    (lambda: quillane.hp_trend(["a", "b"], period=6), TypeError, "x must hold real numbers, got dtype"),
+    (lambda: quillane.hp_trend(np.array([[1, 2], [3, "a"]], dtype=object), period=6), TypeError,
      r"x\[1, 1\] is 'a' \(str\), not a real number; pandas.to_numeric"),
-    (lambda: quillane.hp_trend([1, 10**400, 3], 6), ValueError,
+    (lambda: quillane.hp_trend([1, 10**400, 3], period=6), ValueError,
      r"x\[1\] is too large for a float64"),
-    (lambda: quillane.hp_trend((v for v in X), 6), TypeError,
+    (lambda: quillane.hp_trend((v for v in X), period=6), TypeError,
      "x must be an array-like of real numbers, got generator"),
-    (lambda: quillane.hp_trend([[1.0, 2.0], [3.0]], 6), ValueError,
+    (lambda: quillane.hp_trend([[1.0, 2.0], [3.0]], period=6), ValueError,
      "x is not an array of real numbers"),
-    (lambda: quillane.hp_trend_one_sided([5.0], 6), ValueError,
+    (lambda: quillane.hp_trend_one_sided([5.0], period=6), ValueError,
      "x must have at least 2 values, got 1"),
-    (lambda: quillane.hp_trend_rolling([5.0], 6, 2), ValueError,
+    (lambda: quillane.hp_trend_rolling([5.0], period=6, window=2), ValueError,
      "x must have at least 2 values, got 1"),
-    (lambda: quillane.hp_trend_windows([], 6, 2), ValueError,
+    (lambda: quillane.hp_trend_windows([], period=6, window=2), ValueError,
      "x must have at least 2 values, got 0"),
-    (lambda: quillane.hp_trend(X + 1j, 6), TypeError, "x must hold real numbers, got dtype"),
-    (lambda: quillane.hp_trend([1, object(), 3], 6), TypeError,
+    (lambda: quillane.hp_trend(X + 1j, period=6), TypeError, "x must hold real numbers, got dtype"),
+    (lambda: quillane.hp_trend([1, object(), 3], period=6), TypeError,
      r"x\[1\] is <object object at .+> \(object\), not a real number"),
-    (lambda: quillane.hp_trend(X, 1), ValueError, "period must be at least 2"),
-    (lambda: quillane.hp_filter(X[:1], 6), ValueError, "x must have at least 2 values"),
-    (lambda: quillane.hp_filter(X, 6, nan_policy="ignore"), ValueError,
+    (lambda: quillane.hp_trend(X, period=1), ValueError, "period must be at least 2"),
+    (lambda: quillane.hp_filter(X[:1], period=6), ValueError, "x must have at least 2 values"),
+    (lambda: quillane.hp_filter(X, period=6, nan_policy="ignore"), ValueError,
      "nan_policy must be 'propagate', 'raise' or 'omit', got 'ignore'"),
-    (lambda: quillane.hp_trend_windows(X, 6, 1), ValueError, "window must be at least 2, got 1"),
-    (lambda: quillane.hp_trend_windows(X, 6, 51), ValueError, "window must be at most 50, got 51"),
-    (lambda: quillane.hp_trend_windows(X, 0, 5), ValueError, "period must be at least 2"),
-    (lambda: quillane.hp_trend_windows(X, 6, 5.5), TypeError, "window must be an integer"),
+    (lambda: quillane.hp_trend_windows(X, period=6, window=1), ValueError, "window must be at least 2, got 1"),
+    (lambda: quillane.hp_trend_windows(X, period=6, window=51), ValueError, "window must be at most 50, got 51"),
+    (lambda: quillane.hp_trend_windows(X, period=0, window=5), ValueError, "period must be at least 2"),
+    (lambda: quillane.hp_trend_windows(X, period=6, window=5.5), TypeError, "window must be an integer"),
     (lambda: quillane.harmonic_model(X, -1), ValueError, "harmonics must be at least 0, got -1"),
     (lambda: quillane.harmonic_model(X[:1], 1), ValueError, "x must have at least 2 values"),
     (lambda: quillane.harmonic_model(X, 1, "tight"), TypeError,
@@ -112,9 +116,9 @@ def test_out_of_contract_arguments_raise(call, exception, message):
 
 # (call, warning class, message pattern): issued before the call, attributed to the caller.
 WARNINGS = [
-    (lambda: quillane.hp_trend(X, 2000), quillane.ConditioningWarning,
+    (lambda: quillane.hp_trend(X, period=2000), quillane.ConditioningWarning,
      r"period=2000: the trend keeps only about 5\.1 significant digits \(measured at period 2000"),
-    (lambda: quillane.hp_trend_windows(X, 30000, 5), quillane.ConditioningWarning,
+    (lambda: quillane.hp_trend_windows(X, period=30000, window=5), quillane.ConditioningWarning,
      r"period=30000: past the longest measured period \(20000\)"),
     (lambda: quillane.poly_fit(gdp(), 8), quillane.ConditioningWarning,
      r"degree=8 up to index 202: the fit keeps only about"),
@@ -137,7 +141,7 @@ def test_requests_past_the_measured_limits_warn(call, category, message):
 def test_well_conditioned_requests_do_not_warn():
     with warnings.catch_warnings():
         warnings.simplefilter("error", quillane.QuillaneWarning)
-        quillane.hp_trend(X, 400)
+        quillane.hp_trend(X, period=400)
         quillane.poly_fit(X, 8)
         quillane.harmonic_model(X, 0, 3.0)  # no harmonic: the tolerance is never used
     assert issubclass(quillane.ConditioningWarning, quillane.QuillaneWarning)
@@ -149,9 +153,9 @@ WITH_INF = np.array([1.0, 2.0, -np.inf, 4.0, 5.0, 6.0])
 
 # Under nan_policy='raise', the first non-finite value that the call would read is named.
 NAN_POLICY = [
-    (lambda p: quillane.hp_trend(WITH_NAN, 6, nan_policy=p), r"x\[3\] is not finite \(nan\)"),
-    (lambda p: quillane.hp_filter(WITH_INF, 6, nan_policy=p), r"x\[2\] is not finite \(-inf\)"),
-    (lambda p: quillane.hp_trend_windows(WITH_NAN, 6, 3, nan_policy=p), r"x\[3\] is not finite"),
+    (lambda p: quillane.hp_trend(WITH_NAN, period=6, nan_policy=p), r"x\[3\] is not finite \(nan\)"),
+    (lambda p: quillane.hp_filter(WITH_INF, period=6, nan_policy=p), r"x\[2\] is not finite \(-inf\)"),
+    (lambda p: quillane.hp_trend_windows(WITH_NAN, period=6, window=3, nan_policy=p), r"x\[3\] is not finite"),
     (lambda p: quillane.harmonic_model(WITH_NAN, 1, nan_policy=p), r"x\[3\] is not finite"),
     (lambda p: quillane.sigma_bands(WITH_NAN[::-1], np.ones(6), (1, 2), nan_policy=p),
      r"x\[1\] is not finite \(inf\)"),
@@ -202,7 +206,7 @@ ARRAY_LIKES = [
 @pytest.mark.parametrize("values", ARRAY_LIKES, ids=lambda v: type(v).__name__)
 def test_array_likes_are_converted(values):
     as_float64 = np.array(values, dtype=np.float64)
-    assert_same_bits(quillane.hp_trend(values, 40), reference.hp_trend(as_float64, 40))
+    assert_same_bits(quillane.hp_trend(values, period=40), reference.hp_trend(as_float64, 40))
     assert_same_bits(quillane.poly_fit(values, 2), reference.poly_fit(as_float64, 2, 0, 49))
 
 
@@ -210,8 +214,8 @@ def test_results_are_new_arrays_and_inputs_stay_unchanged():
     x = X.copy()
     x.flags.writeable = False  # read-only input is fine: it is only read
     centre = CENTRE.copy()
-    results = [quillane.hp_trend(x, 40), *quillane.hp_filter(x, 40),
-               quillane.hp_trend_windows(x, 40, 10), quillane.harmonic_model(x, 1),
+    results = [quillane.hp_trend(x, period=40), *quillane.hp_filter(x, period=40),
+               quillane.hp_trend_windows(x, period=40, window=10), quillane.harmonic_model(x, 1),
                *[band for pair in quillane.sigma_bands(x, centre, (1, 2, 3)) for band in pair],
                quillane.poly_fit(x, 3)]
     for result in results:
@@ -222,6 +226,6 @@ def test_results_are_new_arrays_and_inputs_stay_unchanged():
 
 
 def test_numpy_integers_are_accepted_as_counts():
-    assert_same_bits(quillane.hp_trend(X, np.int16(40)), reference.hp_trend(X, 40))
+    assert_same_bits(quillane.hp_trend(X, period=np.int16(40)), reference.hp_trend(X, 40))
     assert_same_bits(quillane.poly_fit(X, np.uint8(2), first=np.int64(3), span=np.int32(20)),
                      reference.poly_fit(X, 2, 3, 20))

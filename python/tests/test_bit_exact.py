@@ -35,8 +35,8 @@ def test_hp_weight(period):
 def test_hp_trend_and_filter(name, period):
     x = SERIES[name]
     expected = reference.hp_trend(x, period)
-    assert_same_bits(quillane.hp_trend(x, period), expected)
-    cycle, trend = quillane.hp_filter(x, period)
+    assert_same_bits(quillane.hp_trend(x, period=period), expected)
+    cycle, trend = quillane.hp_filter(x, period=period)
     assert_same_bits(trend, expected)
     assert_same_bits(cycle, x - expected)
 
@@ -45,7 +45,7 @@ def test_hp_trend_and_filter(name, period):
                                           ("four", 3), ("nan inside", 3)])
 def test_hp_trend_windows(name, window):
     x = SERIES[name]
-    trends = quillane.hp_trend_windows(x, 40, window)
+    trends = quillane.hp_trend_windows(x, period=40, window=window)
     assert trends.shape == (len(x) - window + 1, window)
     assert trends.flags.c_contiguous
     assert_same_bits(trends, reference.hp_trend_windows(x, 40, window))
@@ -58,7 +58,7 @@ def test_hp_trend_windows(name, window):
                                           ("four", 3), ("nan inside", 3), ("inf inside", 4)])
 def test_hp_trend_rolling(name, window):
     x = SERIES[name]
-    last = quillane.hp_trend_rolling(x, 40, window)
+    last = quillane.hp_trend_rolling(x, period=40, window=window)
     assert_same_bits(last, reference.hp_trend_rolling(x, 40, window))
 
 
@@ -66,7 +66,7 @@ def test_hp_trend_rolling(name, window):
 @pytest.mark.parametrize("period", [2, 6, 40])
 def test_hp_trend_one_sided(name, period):
     x = SERIES[name]
-    assert_same_bits(quillane.hp_trend_one_sided(x, period),
+    assert_same_bits(quillane.hp_trend_one_sided(x, period=period),
                      reference.hp_trend_one_sided(x, period))
 
 

@@ -47,4 +47,4 @@ def test_trends_of_many_series_match_the_in_process_calls(client, count, length,
     trends = example.trends_on_cluster(client, series, period, series_per_chunk=16)
     assert trends.shape == series.shape
     assert_same_bits(trends, example.trends_in_process(series, period))
-    assert_same_bits(trends[count // 2], quillane.hp_trend(series[count // 2], period))
+    assert_same_bits(trends[count // 2], quillane.hp_trend(series[count // 2], period=period))

@@ -12,10 +12,10 @@ REFUSED = [
     (lambda: quillane.harmonic_model(np.arange(10.0), 6),
      "a series of 10 values carries at most 5"),
     (lambda: quillane.harmonic_model(LONG, 1000), "may take up to .* value passes"),
-    (lambda: quillane.hp_trend_rolling(LONG, 40, 500_000), "windows of 500000 values"),
-    (lambda: quillane.hp_trend_windows(LONG, 40, 500_000), "windows of 500000 values"),
-    (lambda: quillane.hp_trend_rolling(np.broadcast_to(LONG[:100_000], (60, 100_000)), 40,
-                                       50_000, axis=1), "3e\\+06 windows of 50000 values"),
+    (lambda: quillane.hp_trend_rolling(LONG, period=40, window=500_000), "windows of 500000 values"),
+    (lambda: quillane.hp_trend_windows(LONG, period=40, window=500_000), "windows of 500000 values"),
+    (lambda: quillane.hp_trend_rolling(np.broadcast_to(LONG[:100_000], (60, 100_000)), period=40,
+                                       window=50_000, axis=1), "3e\\+06 windows of 50000 values"),
 ]
 
 
@@ -27,4 +27,4 @@ def test_out_of_proportion_requests_are_refused(call, message):
 
 def test_requests_at_the_edge_of_what_a_series_carries_still_run():
     assert quillane.harmonic_model(np.cos(np.arange(10.0)), 5).shape == (10,)
-    assert quillane.hp_trend_rolling(np.arange(2000.0), 40, 1000).shape == (2000,)
+    assert quillane.hp_trend_rolling(np.arange(2000.0), period=40, window=1000).shape == (2000,)

@@ -24,9 +24,9 @@ CHILD = textwrap.dedent("""
     resource.setrlimit(resource.RLIMIT_AS, (limit, resource.getrlimit(resource.RLIMIT_AS)[1]))
 
     calls = {
-        "hp_trend": lambda: quillane.hp_trend(x, 40),
-        "hp_filter": lambda: quillane.hp_filter(x, 40),
-        "hp_trend_windows": lambda: quillane.hp_trend_windows(x, 40, n),
+        "hp_trend": lambda: quillane.hp_trend(x, period=40),
+        "hp_filter": lambda: quillane.hp_filter(x, period=40),
+        "hp_trend_windows": lambda: quillane.hp_trend_windows(x, period=40, window=n),
         "harmonic_model": lambda: quillane.harmonic_model(x, 1),
     }
     for name, call in calls.items():
@@ -35,7 +35,7 @@ CHILD = textwrap.dedent("""
             print(name, "returned")
         except MemoryError as error:
             print(name, "MemoryError:", error)
-    print("afterwards", quillane.hp_trend([1.0, 2.0, 4.0, 3.0, 5.0], 6).round(3).tolist())
+    print("afterwards", quillane.hp_trend([1.0, 2.0, 4.0, 3.0, 5.0], period=6).round(3).tolist())
 """)
 
 

@@ -8,6 +8,7 @@ import re
 from pathlib import Path
 
 import quillane
+import quillane._conventions
 import quillane._routines
 import quillane._trend
 
@@ -16,7 +17,8 @@ WARNINGS = [n for n in quillane.__all__ if inspect.isclass(getattr(quillane, n))
 
 
 def test_every_documented_example_gives_what_it_shows():
-    results = [doctest.testmod(module) for module in (quillane._routines, quillane._trend)]
+    results = [doctest.testmod(module) for module in (quillane._conventions, quillane._routines,
+                                                     quillane._trend)]
     assert sum(r.failed for r in results) == 0
     assert sum(r.attempted for r in results) >= len(FUNCTIONS)
 

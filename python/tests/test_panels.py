@@ -14,10 +14,10 @@ PANEL = np.column_stack([random_walk(N, seed=k) for k in range(K)])  # (N, K), s
 LARGE = np.column_stack([random_walk(16384, seed=k) for k in range(75)])
 
 FUNCTIONS = {
-    "trend": lambda x, **k: quillane.hp_trend(x, 40, **k),
+    "trend": lambda x, **k: quillane.hp_trend(x, period=40, **k),
     "cycle": lambda x, **k: quillane.hp_filter(x, lamb=1600, **k)[0],
-    "one_sided_trend": lambda x, **k: quillane.hp_trend_one_sided(x, 12, **k),
-    "rolling_trend": lambda x, **k: quillane.hp_trend_rolling(x, 40, window=60, **k),
+    "one_sided_trend": lambda x, **k: quillane.hp_trend_one_sided(x, period=12, **k),
+    "rolling_trend": lambda x, **k: quillane.hp_trend_rolling(x, period=40, window=60, **k),
 }
 
 
@@ -38,10 +38,10 @@ def test_each_series_of_an_array_is_the_function_of_that_series(function, layout
 def test_the_number_of_workers_never_changes_a_bit(workers):
     one = quillane.hp_trend(LARGE, lamb=1600)
     assert_same_bits(quillane.hp_trend(LARGE, lamb=1600, workers=workers), one)
-    assert_same_bits(quillane.hp_trend_one_sided(LARGE, 40, workers=workers),
-                     quillane.hp_trend_one_sided(LARGE, 40))
-    assert_same_bits(quillane.hp_trend_rolling(PANEL, 40, 60, workers=workers),
-                     quillane.hp_trend_rolling(PANEL, 40, 60))
+    assert_same_bits(quillane.hp_trend_one_sided(LARGE, period=40, workers=workers),
+                     quillane.hp_trend_one_sided(LARGE, period=40))
+    assert_same_bits(quillane.hp_trend_rolling(PANEL, period=40, window=60, workers=workers),
+                     quillane.hp_trend_rolling(PANEL, period=40, window=60))
 
 
 @pytest.mark.parametrize("workers, exception, message", [
@@ -51,19 +51,19 @@ def test_the_number_of_workers_never_changes_a_bit(workers):
 ])
 def test_workers_outside_the_contract(workers, exception, message):
     with pytest.raises(exception, match=message):
-        quillane.hp_trend(PANEL, 40, workers=workers)
+        quillane.hp_trend(PANEL, period=40, workers=workers)
 
 
 @pytest.mark.parametrize("axis, message", [(2, "axis must be 0 or 1"),
                                            ("0", "axis must be an integer")])
 def test_axis_outside_the_contract(axis, message):
     with pytest.raises((ValueError, TypeError), match=message):
-        quillane.hp_trend(PANEL, 40, axis=axis)
+        quillane.hp_trend(PANEL, period=40, axis=axis)
 
 
 def test_three_dimensions_are_refused():
     with pytest.raises(ValueError, match="x must be one- or two-dimensional, got 3"):
-        quillane.hp_trend(PANEL.reshape(N, K, 1), 40)
+        quillane.hp_trend(PANEL.reshape(N, K, 1), period=40)
 
 
 pd = pytest.importorskip("pandas")
@@ -85,22 +85,22 @@ def test_a_data_frame_gives_a_data_frame_column_by_column(suffix, function):
 
 
 def test_a_data_frames_rows_with_axis_1():
-    result = quillane.hp_trend(FRAME.T, 40, axis=1)
+    result = quillane.hp_trend(FRAME.T, period=40, axis=1)
     assert list(result.index) == [f"s{k}_trend" for k in range(K)]
     assert result.columns.equals(FRAME.index)
-    assert_same_bits(result.to_numpy(), quillane.hp_trend(FRAME, 40).to_numpy().T)
+    assert_same_bits(result.to_numpy(), quillane.hp_trend(FRAME, period=40).to_numpy().T)
 
 
 def test_mixed_column_dtypes_are_read_as_numbers():
     frame = pd.DataFrame({"a": np.arange(10) ** 2, "b": np.linspace(0, 1, 10),
                           "c": np.arange(10) % 2 == 0})
-    result = quillane.hp_trend(frame, 6)
+    result = quillane.hp_trend(frame, period=6)
     for column in frame.columns:
         assert_same_bits(result[f"{column}_trend"].to_numpy(),
-                         quillane.hp_trend(frame[column].to_numpy(dtype=float), 6))
+                         quillane.hp_trend(frame[column].to_numpy(dtype=float), period=6))
 
 
 def test_a_text_column_is_refused_by_name():
     with pytest.raises(TypeError, match=r"x\['b'\]\[0\] is 'x' \(str\), not a real number; "
                                         r"pass the numeric columns only"):
-        quillane.hp_trend(pd.DataFrame({"a": [1.0, 2.0, 3.0], "b": ["x", "y", "z"]}), 6)
+        quillane.hp_trend(pd.DataFrame({"a": [1.0, 2.0, 3.0], "b": ["x", "y", "z"]}), period=6)

@@ -83,8 +83,8 @@ READABLE = [
                          ids=[r[0] for r in READABLE])
 def test_numeric_forms_read_as_their_values_with_gaps_missing(values, expected):
     expected = np.array(expected, dtype=np.float64)
-    result = np.asarray(quillane.hp_trend(values, 6, nan_policy="omit"), dtype=np.float64)
-    assert_same_bits(result, quillane.hp_trend(expected, 6, nan_policy="omit"))
+    result = np.asarray(quillane.hp_trend(values, period=6, nan_policy="omit"), dtype=np.float64)
+    assert_same_bits(result, quillane.hp_trend(expected, period=6, nan_policy="omit"))
 
 
 TEXT_COLUMN = pd.read_csv(io.StringIO(TEXT_CSV))
@@ -92,26 +92,26 @@ DATED = pd.DataFrame({"co2": X_FLOAT, "day": pd.date_range("2001-01-06", periods
 
 # (call, exception, message pattern)
 REFUSED = [
-    (lambda: quillane.hp_trend(TEXT_COLUMN["co2"], 6), TypeError,
+    (lambda: quillane.hp_trend(TEXT_COLUMN["co2"], period=6), TypeError,
      r"x\[3\] is '\?' \(str\), not a real number; pandas.to_numeric\(\.\.\., "
      r"errors='coerce'\) converts text"),
-    (lambda: quillane.hp_trend(TEXT_COLUMN.set_index("week")["co2"], 6), TypeError,
+    (lambda: quillane.hp_trend(TEXT_COLUMN.set_index("week")["co2"], period=6), TypeError,
      r"x\[3\] \(label '4'\) is '\?'"),
-    (lambda: quillane.hp_trend(TEXT_COLUMN, 6), TypeError,
+    (lambda: quillane.hp_trend(TEXT_COLUMN, period=6), TypeError,
      r"x\['week'\]\[2\] is '\?' \(str\), not a real number; pass the numeric columns only "
      r"\(x.select_dtypes\('number'\)\)"),
-    (lambda: quillane.hp_trend(DATED, 6), TypeError,
+    (lambda: quillane.hp_trend(DATED, period=6), TypeError,
      r"x\['day'\] must hold real numbers, got dtype datetime64\[ns\]; pass the numeric "
      r"columns only .*, or make this one the index"),
-    (lambda: quillane.hp_trend(pd.Series(["1", "2"], dtype="string"), 6), TypeError,
+    (lambda: quillane.hp_trend(pd.Series(["1", "2"], dtype="string"), period=6), TypeError,
      "x must hold real numbers, got dtype string; pandas.to_numeric"),
     (lambda: quillane.harmonic_model(DATED[["co2"]], 1), ValueError,
      r"x must be one series, got a DataFrame of 1 columns: pass one of them, x\[column\]"),
-    (lambda: quillane.hp_trend(pd.Series([], dtype=float), 6), ValueError,
+    (lambda: quillane.hp_trend(pd.Series([], dtype=float), period=6), ValueError,
      "x must have at least 2 values, got 0"),
     (lambda: quillane.hp_filter(pd.Series([316.1]), lamb=1600), ValueError,
      "x must have at least 2 values, got 1"),
-    (lambda: quillane.hp_trend(pd.DataFrame({"co2": [316.1]}), 6), ValueError,
+    (lambda: quillane.hp_trend(pd.DataFrame({"co2": [316.1]}), period=6), ValueError,
      "x must have at least 2 values, got 1"),
 ]
 

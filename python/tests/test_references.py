@@ -11,7 +11,7 @@ from support import gdp
 def test_hp_filter_matches_statsmodels_on_the_gdp_sample(period):
     hpfilter = pytest.importorskip("statsmodels.tsa.filters.hp_filter").hpfilter
     x = gdp()
-    cycle, trend = quillane.hp_filter(x, period)
+    cycle, trend = quillane.hp_filter(x, period=period)
     expected_cycle, expected_trend = hpfilter(x, lamb=quillane.hp_weight(period))
     # statsmodels solves the same system with a sparse LU; both are accurate to about
     # cond * eps, which stays far below 1e-9 up to period 100 (lambda 6.4e4; the measured

@@ -17,7 +17,7 @@ X = gdp()
 @pytest.mark.parametrize("period", [2, 6, 40, 100])
 def test_lamb_of_a_periods_weight_is_that_period_bit_for_bit(period):
     assert_same_bits(quillane.hp_trend(X, lamb=quillane.hp_weight(period)),
-                     quillane.hp_trend(X, period))
+                     quillane.hp_trend(X, period=period))
 
 
 @pytest.mark.parametrize("weight", [1600.0, 6.25, 100.0, 129600.0, 0.5, 1e-300])
@@ -39,16 +39,18 @@ CALLS = [quillane.hp_trend,
 
 
 @pytest.mark.parametrize("call", CALLS)
-@pytest.mark.parametrize("arguments, exception, message", [
-    ((), TypeError, "needs exactly one of period= and lamb="),
-    ((40,), TypeError, "needs exactly one of period= and lamb="),
+@pytest.mark.parametrize("arguments, keywords, message", [
+    ((), {}, "needs exactly one of lamb .the second positional argument. and period="),
+    ((1600,), {"period": 40}, "needs exactly one of lamb and period=, got both"),
+    ((), {"lamb": 1600, "period": 40}, "needs exactly one of lamb and period=, got both"),
 ])
-def test_every_trend_function_takes_exactly_one_of_period_and_lamb(call, arguments, exception,
-                                                                   message):
-    keywords = {"lamb": 1600} if arguments else {}
-    with pytest.raises(exception, match=message):
+def test_the_second_positional_argument_is_lambda_and_period_a_keyword(call, arguments,
+                                                                      keywords, message):
+    with pytest.raises(TypeError, match=message):
         call(X, *arguments, **keywords)
-    assert_same_bits(np.asarray(call(X, lamb=quillane.hp_weight(40))), np.asarray(call(X, 40)))
+    # hp_filter(x, 1600) is lambda 1600, as statsmodels' hpfilter(x, 1600).
+    assert_same_bits(np.asarray(call(X, 1600)), np.asarray(call(X, lamb=1600)))
+    assert_same_bits(np.asarray(call(X, quillane.hp_weight(40))), np.asarray(call(X, period=40)))
 
 
 @pytest.mark.parametrize("weight, exception, message", [
@@ -66,7 +68,7 @@ WARNINGS = [
     (lambda: quillane.hp_trend(X, lamb=1e12),
      r"lamb=1000000000000\.0: the trend keeps only about 3\.\d significant digits"),
     (lambda: quillane.hp_filter(X, lamb=1e17), r"lamb=1e\+17: lambda 1e\+17 is 2\^53 or more"),
-    (lambda: quillane.hp_trend_rolling(X, 2000, 100), r"period=2000: the trend keeps only about"),
+    (lambda: quillane.hp_trend_rolling(X, period=2000, window=100), r"period=2000: the trend keeps only about"),
     (lambda: quillane.hp_trend_one_sided(np.column_stack([X, X]), lamb=1e12),
      r"lamb=1000000000000\.0: the trend keeps only"),
 ]

@@ -9,15 +9,15 @@ import quillane
 from support import assert_same_bits, random_walk, seasonal
 
 SHARED = random_walk(200_000, seed=11)  # read by every thread at once
-TREND = quillane.hp_trend(SHARED, 40)
+TREND = quillane.hp_trend(SHARED, period=40)
 
 
 def job(k):
     own = random_walk(50_000, seed=100 + k)
     return [
-        quillane.hp_trend(SHARED, 6 + k),
-        quillane.hp_filter(own, 40)[0],
-        quillane.hp_trend_windows(own[:2_000], 40, 200 + k),
+        quillane.hp_trend(SHARED, period=6 + k),
+        quillane.hp_filter(own, period=40)[0],
+        quillane.hp_trend_windows(own[:2_000], period=40, window=200 + k),
         quillane.harmonic_model(seasonal(5_000, seed=k), 2),
         *quillane.sigma_bands(SHARED, TREND, (1.0, 2.0, 0.5 + k))[2],
         quillane.poly_fit(own, k % 9, first=k, span=1_000),
