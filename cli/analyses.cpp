@@ -5,6 +5,7 @@
 
 #include "cli_error.h"
 #include "conditioning.h"
+#include "contract/missing_values.h"
 #include "display_text.h"
 #include "harmonic_report.h"
 #include "library_calls.h"
@@ -41,6 +42,24 @@ std::string plural(std::size_t count, const std::string& word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
+// The hosts' shared rules for leaving values out of a trend: two values present at least,
+// and no gap inside the span for lambda 0 (the trend is then the series itself).
+void refuseOmission(const Series& series, const std::vector<unsigned char>& missing,
+                    double lambda) {
+  const contract::PresentSpan span = contract::presentSpanOf(missing.data(), missing.size());
+  const auto refusal = contract::refusalOfOmission(lambda, span);
+  if (!refusal) return;
+  if (*refusal == contract::OmissionRefusal::tooFewPresent) {
+    throw InputError(series.source + ": column " + quotedName(series.name) + " under --missing "
+                     "omit: " + contract::reasonOf(*refusal));
+  }
+  const MissingCell* gap = series.firstMissingIn(span.first, span.last - span.first + 1);
+  throw UsageError(placeMessage(series.source, gap->line, gap->column,
+                                "--lamb 0 --missing omit: missing value (" + describe(*gap) +
+                                    ") inside the span of column " + quotedName(series.name) +
+                                    ": " + contract::reasonOf(*refusal)));
+}
+
 }  // namespace
 
 void warn(const std::vector<std::string>& warnings) {
@@ -72,14 +91,16 @@ Computed computeTrend(const Series& series, const TrendRequest& request, Missing
                     request.window ? std::string("a rolling trend needs") : std::string("the trend needs"),
                     !request.window);
     }
-    std::vector<double> weights(series.values.size(), 1.0);
-    for (const MissingCell& cell : series.missing) weights[cell.row] = 0.0;
+    std::vector<unsigned char> flags(series.values.size(), 0);
+    for (const MissingCell& cell : series.missing) flags[cell.row] = 1;
+    refuseOmission(series, flags, block[0]);
     warn(nonFiniteWarnings(series, 0, series.values.size(), "every trend value is NaN"));
     Computed trend{{request.oneSided ? "one_sided_trend" : "trend",
-                    weightedTrendOf(series.values, weights, block, request.oneSided)},
+                    omittedTrendOf(series.values, flags, block, request.oneSided)},
                    0, count};
     note("--missing omit: " + plural(series.missing.size(), "missing value") + " of " +
-         quotedName(series.name) + " left out (weight 0); the trend bridges the gaps");
+         quotedName(series.name) + " left out (weight 0); the trend bridges the gaps inside "
+         "the column's span and is missing before its first and after its last value");
     return trend;
   }
   if (request.oneSided) {

@@ -5,6 +5,7 @@
 #include "analyses.h"
 #include "cli_error.h"
 #include "commands.h"
+#include "lambda_rule.h"
 
 namespace quillane::cli {
 
@@ -54,12 +55,13 @@ Command addBandsCommand(CLI::App& app) {
             }
             const std::vector<double> factors = readFactors(options->factors);
             if (options->around == "trend" && command->count("--period") == 0 &&
-                !options->trend.lambda) {
+                !options->trend.lambda && !options->trend.ravnUhlig) {
               throw UsageError("--around trend needs --period or --lamb");
             }
             std::vector<std::string> alsoColumns;
             if (!options->centreColumn.empty()) alsoColumns.push_back(options->centreColumn);
             Table table = loadTable(options->input, options->output, alsoColumns);
+            if (options->around == "trend") settleLambda(options->trend, table.index);
             Analysis analysis = analysisOf(table, "Deviation bands");
             const MissingPolicy missing = options->input.missingPolicy();
             Computed centre;

@@ -116,13 +116,15 @@ void addInputOptions(CLI::App& command, InputOptions& options) {
   command.add_flag("--no-index", options.noIndex, "number the rows instead of taking an index column")
       ->excludes(index);
   command.add_option("--na-values", options.naValues,
-                     "the texts that mark a missing value, comma-separated (an empty cell is "
-                     "always missing)")
+                     "the texts that mark a missing value, comma-separated (an empty cell and "
+                     "every spelling of NaN, such as NAN or -nan, are always missing)")
       ->type_name("LIST")
       ->capture_default_str();
   command.add_option("--missing", options.missing,
                      "refuse: stop at a missing value the analysis needs; omit: leave missing "
-                     "values out (a trend bridges the gaps, bands leave out their rows)")
+                     "values out (a trend bridges the gaps inside the series' span and is "
+                     "missing before its first and after its last value; bands leave out "
+                     "their rows)")
       ->type_name("MODE")
       ->check(CLI::IsMember({"refuse", "omit"}))
       ->capture_default_str();
@@ -147,11 +149,30 @@ void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequire
       std::string("cut-off period of the Hodrick-Prescott trend, N samples (2 or more)") +
           (trendRequired ? "; this or --lamb is required" : ""));
   period->type_name("N")->default_str("");
-  auto* lambda = command.add_option("--lamb,--lambda", request.lambda,
-                                    "the smoothing weight itself in place of --period (1600 for "
-                                    "quarterly data, 100 or 6.25 for annual, 129600 for monthly)")
+  auto* lambda = command
+                     .add_option_function<std::string>(
+                         "--lamb,--lambda",
+                         [&request](const std::string& text) {
+                           if (text == "ravn-uhlig") {
+                             request.ravnUhlig = true;
+                             return;
+                           }
+                           double value = 0.0;
+                           if (readDouble(text, value) != NumberText::number) {
+                             throw UsageError("--lamb " + text +
+                                              ": not a number (or ravn-uhlig)");
+                           }
+                           request.lambda = value;
+                         },
+                         "the smoothing weight itself in place of --period (1600 for quarterly "
+                         "data, 6.25 for annual, 129600 for monthly), or ravn-uhlig: 1600 (S / "
+                         "4)^4 for S observations a year, from --per-year or the index's step")
                      ->type_name("X");
   period->excludes(lambda);
+  command.add_option("--per-year", request.perYear,
+                     "with --lamb ravn-uhlig: S observations a year (4 quarterly, 12 monthly, "
+                     "52 weekly)")
+      ->type_name("S");
   addDecimalOption(command, "-w,--window", request.window,
                    "rolling trend: the trend of each window of N values (2 or more) ending at a "
                    "row, taken at its last value (one factorisation for all windows)")
@@ -257,6 +278,7 @@ Command addSingleResultCommand(CLI::App& app, SingleResult result) {
             const std::vector<OutputTarget> more =
                 result.moreOutputs ? result.moreOutputs() : std::vector<OutputTarget>();
             Table table = loadTable(options->input, options->output, {}, more);
+            if (result.prepare) result.prepare(table);
             Analysis analysis = analysisOf(table, result.title());
             analysis.lines.push_back(
                 result.compute(analysis.series, options->input.missingPolicy()).line);

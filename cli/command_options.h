@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "analyses.h"
+#include "contract/missing_values.h"
 #include "analysis.h"
 #include "csv_table.h"
 #include "output_file.h"
@@ -24,7 +25,7 @@ struct InputOptions {
   std::string header = "auto";
   std::optional<std::string> index;  // absent: detected
   bool noIndex = false;
-  std::string naValues = "NA,NaN,nan,null";
+  std::string naValues = contract::defaultMissingMarkerList();
   std::string missing = "refuse";
   MissingPolicy missingPolicy() const;
 };
@@ -94,6 +95,8 @@ struct SingleResult {
   // Further files of the subcommand's own, written with the CSV and the chart; each target's
   // `produce` may use what `compute` left behind.
   std::function<std::vector<OutputTarget>()> moreOutputs;
+  // Settles what the request takes from the table (the index's step) before the title.
+  std::function<void(const Table&)> prepare;
 };
 Command addSingleResultCommand(CLI::App& app, SingleResult result);
 

@@ -249,7 +249,7 @@ class TableReader {
 
   bool isMissing(std::string_view text) const {
     const std::string_view cell = trimmed(text);
-    if (cell.empty()) return true;
+    if (cell.empty() || contract::spellsNaN(cell)) return true;
     return std::find(request_.missingMarkers.begin(), request_.missingMarkers.end(), cell) !=
            request_.missingMarkers.end();
   }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "contract/missing_values.h"
 #include "input_source.h"
 
 namespace quillane::cli {
@@ -29,7 +30,7 @@ struct RowLines {
 struct MissingCell {
   std::size_t row;
   long line, column;   // of the cell, 1-based
-  std::string marker;  // the cell's text: empty, or one of the missing-value markers
+  std::string marker;  // the cell's text: empty, a missing-value marker, or a NaN's spelling
 };
 
 struct Series {
@@ -60,7 +61,8 @@ struct ReadRequest {
   std::string column;                     // name or 1-based position; empty: the only numeric one
   std::vector<std::string> alsoColumns;   // further numeric columns (a centre line)
   std::optional<std::string> index;       // name or position; "": none; absent: detected
-  std::vector<std::string> missingMarkers{"NA", "NaN", "nan", "null"};  // and the empty cell
+  // Besides these, the empty cell and every spelling of a NaN ("NAN", "-nan", "nan(1)").
+  std::vector<std::string> missingMarkers = contract::defaultMissingMarkers();
 };
 
 struct Table {

@@ -1,5 +1,7 @@
-// quillane demo: the trend (period 40), bands around it and a harmonic model of US real GDP
-// from the bundled sample, a short summary on standard output and a chart in demo.svg.
+// quillane demo: the trend (lambda 1600, the customary weight for quarterly data), bands
+// around it and a harmonic model of US real GDP from the bundled sample, a short summary on
+// standard output and a chart in demo.svg. The harmonics model the cycle around the trend:
+// fitted to the series itself, the first of them would describe the growth, not a cycle.
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -9,6 +11,7 @@
 #include "analyses.h"
 #include "bundled_sample.h"
 #include "commands.h"
+#include "contract/smoothing_conventions.h"
 #include "cli_error.h"
 #include "library_calls.h"
 #include "output_file.h"
@@ -56,24 +59,32 @@ Command addDemoCommand(CLI::App& app) {
             Analysis analysis =
                 analysisOf(table, "US real GDP, quarterly 1959-2009: trend, bands and harmonic model");
             TrendRequest trend;
-            trend.period = 40;
+            trend.lambda = 1600.0;
             const HarmonicRequest harmonic{3, 1e-6};
             const std::vector<double> factors{1.0, 2.0};
             Computed trendLine = computeTrend(analysis.series, trend, MissingPolicy::refuse);
             analysis.bands =
                 computeBands(analysis.series, trendLine, factors, MissingPolicy::refuse, nullptr);
-            Computed model = computeHarmonic(analysis.series, harmonic);
+            Series cycle = analysis.series;
+            for (std::size_t i = 0; i < cycle.values.size(); ++i) {
+              cycle.values[i] -= trendLine.line.values[i];
+            }
+            Computed model = computeHarmonic(cycle, harmonic);
+            for (std::size_t i = 0; i < cycle.values.size(); ++i) {
+              model.line.values[i] += trendLine.line.values[i];
+            }
+            model.line.name = "trend_plus_harmonic";
             const std::vector<double>& values = analysis.series.values;
             const double sigma = analysis.bands[0].upper[0] - trendLine.line.values[0];
             std::ostringstream summary;
             summary << "Quillane demo: " << analysis.series.name << " from the bundled "
                     << bundledSampleName << ", " << values.size() << " quarters\n"
-                    << "  trend, period 40 (lambda " << fixed(smoothingWeight(trend.period), 2)
-                    << "): from " << fixed(trendLine.line.values.front(), 1) << " to "
+                    << "  trend, lambda 1600 (quarterly data; cut-off period "
+                    << fixed(*contract::periodOfLambda(*trend.lambda), 1) << " quarters): from " << fixed(trendLine.line.values.front(), 1) << " to "
                     << fixed(trendLine.line.values.back(), 1) << "\n"
                     << "  bands at 1 and 2 sigma around the trend: sigma " << fixed(sigma, 2)
                     << "\n"
-                    << "  harmonic model, " << harmonic.harmonics
+                    << "  trend plus a harmonic model of the cycle, " << harmonic.harmonics
                     << " harmonics: RMS deviation from the series "
                     << fixed(rootMeanSquare(model.line.values, values), 2) << "\n";
             analysis.lines.push_back(std::move(trendLine.line));

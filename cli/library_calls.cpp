@@ -9,6 +9,7 @@
 #include <quillane_toolkit.h>
 
 #include "cli_error.h"
+#include "contract/missing_values.h"
 #include "progress.h"
 
 namespace quillane::cli {
@@ -80,12 +81,12 @@ std::vector<double> oneSidedTrendOf(const std::vector<double>& series, const Coe
   return trend;
 }
 
-std::vector<double> weightedTrendOf(const std::vector<double>& series,
-                                    const std::vector<double>& weights,
-                                    const CoefficientBlock& block, bool oneSided) {
+std::vector<double> omittedTrendOf(const std::vector<double>& series,
+                                   const std::vector<unsigned char>& missing,
+                                   const CoefficientBlock& block, bool oneSided) {
   std::vector<double> trend(series.size());
-  const auto solve = oneSided ? quillane_hp_trend_one_sided_weighted : quillane_hp_trend_weighted;
-  succeedOrThrow(solve(block.data(), countOf(series), series.data(), weights.data(), trend.data()));
+  succeedOrThrow(contract::omittedTrend(block.data(), countOf(series), series.data(),
+                                        missing.data(), oneSided, trend.data()));
   return trend;
 }
 

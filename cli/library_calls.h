@@ -35,12 +35,12 @@ std::vector<double> rollingTrendOf(const std::vector<double>& series, const Coef
 // For each index e, the last value of the trend of values 0 .. e.
 std::vector<double> oneSidedTrendOf(const std::vector<double>& series, const CoefficientBlock& block);
 
-// The trend with weight 1 for a present value and 0 for a missing one, which is never read:
-// the gaps are bridged by the smoothness term alone. One-sided: each value from the values up
-// to it (NaN where fewer than two of them are present and the last is not).
-std::vector<double> weightedTrendOf(const std::vector<double>& series,
-                                    const std::vector<double>& weights,
-                                    const CoefficientBlock& block, bool oneSided);
+// The trend with the values flagged in `missing` left out (never read), the hosts' shared
+// omittedTrend: gaps inside the span from the first to the last present value bridged by the
+// smoothness term, NaN outside it. One-sided: each value from the values up to it.
+std::vector<double> omittedTrendOf(const std::vector<double>& series,
+                                   const std::vector<unsigned char>& missing,
+                                   const CoefficientBlock& block, bool oneSided);
 
 // The model of calculateQuillaneDll over the whole series, with what was found for each
 // harmonic (the toolkit's quillane_harmonic_components).

@@ -20,6 +20,8 @@ struct TrendRequest {
   std::optional<double> lambda;  // the smoothing weight itself, in place of a period
   std::optional<int> window;     // absent: the trend of the whole series
   bool oneSided = false;         // each value from the values up to it only
+  bool ravnUhlig = false;        // --lamb ravn-uhlig: lambda settled from the observations per year
+  std::optional<double> perYear; // --per-year, for ravnUhlig
 };
 
 struct HarmonicRequest {

@@ -3,6 +3,7 @@
 
 #include "cli_error.h"
 #include "commands.h"
+#include "lambda_rule.h"
 
 namespace quillane::cli {
 
@@ -21,12 +22,12 @@ Command addTrendCommand(CLI::App& app) {
        [request](const Series& series, MissingPolicy missing) {
          return computeTrend(series, *request, missing);
        },
-       true, {}});
+       true, {}, [request](const Table& table) { settleLambda(*request, table.index); }});
   // Either --period or --lamb, checked before the input is read.
   CLI::App* parser = command.parser;
   const auto run = command.run;
   command.run = [parser, request, run] {
-    if (parser->count("--period") == 0 && !request->lambda) {
+    if (parser->count("--period") == 0 && !request->lambda && !request->ravnUhlig) {
       throw UsageError("trend needs --period N or --lamb X");
     }
     run();

@@ -113,6 +113,36 @@ const BadCase badCases[] = {
      {"trend", "-p", "4", "in.csv"}, inputError, "cell \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\" in column"},
     {"file_name_with_an_escape_sequence", nullptr, {"trend", "-p", "4", "x\x1b]0;t\x07\xff.csv"}, inputError,
      "x\\x1b]0;t\\x07\xEF\xBF\xBD.csv: cannot open the file"},
+    // lambda 0 cannot bridge a gap inside the span (the trend is the series itself there),
+    // however the missing value is spelled; the whole, one-sided and band trends alike.
+    {"lambda_0_omit_gap", "a\n1\n2\nNA\n4\n5\n", {"trend", "--lamb", "0", "--missing", "omit", "in.csv"},
+     usageError, "in.csv:4:1: --lamb 0 --missing omit: missing value (\"NA\") inside the span of "
+     "column \"a\": lambda 0 cannot bridge missing values"},
+    {"lambda_0_omit_gap_one_sided", "a\n1\n2\n\"\"\n4\n5\n",
+     {"trend", "--lamb", "0", "--missing", "omit", "--one-sided", "in.csv"}, usageError,
+     "in.csv:4:1: --lamb 0 --missing omit: missing value (an empty cell) inside the span"},
+    {"lambda_0_omit_gap_bands", "a\n1\n2\n-nan\n4\n5\n",
+     {"bands", "--factors", "1,2", "--around", "trend", "--lamb", "0", "--missing", "omit", "in.csv"},
+     usageError, "in.csv:4:1: --lamb 0 --missing omit: missing value (\"-nan\") inside the span"},
+    // Every spelling of a NaN is a missing value: refused without --missing omit.
+    {"nan_spelled_NAN", "a\n1\n2\nNAN\n4\n", {"trend", "-p", "4", "in.csv"}, inputError,
+     "in.csv:4:1: missing value (\"NAN\") in column \"a\": the trend needs every value"},
+    {"nan_spelled_Nan", "a\n1\n2\nNan\n4\n", {"trend", "-p", "4", "in.csv"}, inputError,
+     "in.csv:4:1: missing value (\"Nan\") in column \"a\""},
+    {"nan_spelled_with_payload", "a\n1\n2\nnan(1)\n4\n", {"trend", "-p", "4", "in.csv"}, inputError,
+     "in.csv:4:1: missing value (\"nan(1)\") in column \"a\""},
+    {"nan_spelled_signed", "a\n1\n2\n+NaN\n4\n", {"trend", "-p", "4", "in.csv"}, inputError,
+     "in.csv:4:1: missing value (\"+NaN\") in column \"a\""},
+    {"omit_leaves_one_value", "a\nNA\n3\nnan\n", {"trend", "-p", "4", "--missing", "omit", "in.csv"},
+     inputError, "in.csv: column \"a\" under --missing omit: fewer than two values are present"},
+    {"lamb_ravn_uhlig_without_step", "a\n1\n2\n4\n3\n", {"trend", "--lamb", "ravn-uhlig", "in.csv"},
+     usageError, "--lamb ravn-uhlig needs the observations per year: give --per-year S"},
+    {"per_year_without_ravn_uhlig", "a\n1\n2\n4\n3\n", {"trend", "--lamb", "1600", "--per-year", "4", "in.csv"},
+     usageError, "--per-year goes with --lamb ravn-uhlig"},
+    {"per_year_0", "a\n1\n2\n4\n3\n", {"trend", "--lamb", "ravn-uhlig", "--per-year", "0", "in.csv"},
+     usageError, "--per-year 0: observations per year must be a finite number greater than 0"},
+    {"lamb_neither_number_nor_rule", "a\n1\n2\n4\n3\n", {"trend", "--lamb", "quarterly", "in.csv"},
+     usageError, "--lamb quarterly: not a number (or ravn-uhlig)"},
 };
 
 // Standard error holds well-formed UTF-8 and no control byte but its line breaks.

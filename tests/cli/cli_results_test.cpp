@@ -223,13 +223,20 @@ TEST(Demo, WritesChartSummaryAndTrend) {
   const CommandResult run = runQuillane({"demo", "--output", "demo.csv"}, directory);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("realgdp"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("period 40"), std::string::npos) << run.out;
+  // Quarterly data's customary lambda, and a newcomer's first run prints no warning.
+  EXPECT_NE(run.out.find("lambda 1600 (quarterly data"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
   EXPECT_NE(readText(directory / "demo.svg").find("</svg>"), std::string::npos);
   const ParsedCsv csv = parseOutput(readText(directory / "demo.csv"));
-  ASSERT_GE(csv.names.size(), 3u);
+  ASSERT_GE(csv.names.size(), 4u);
   ASSERT_EQ(csv.names[0], "year");
   ASSERT_EQ(csv.names[2], "trend");
-  const Column trend = trendOf(sampleColumn("realgdp"), 40);
+  ASSERT_EQ(csv.names[3], "trend_plus_harmonic");
+  const Column gdp = sampleColumn("realgdp");
+  double block[7];
+  ASSERT_EQ(quillane_hp_block_from_lambda(1600, block), QUILLANE_OK);
+  Column trend(gdp.size());
+  HPFDLLnoLambda(0, countOf(gdp), 0, block, gdp.data(), trend.data());
   ASSERT_EQ(csv.columns[2].size(), trend.size());
   for (std::size_t row = 0; row < trend.size(); ++row) EXPECT_SAME_BITS(csv.columns[2][row], trend[row]);
 }
