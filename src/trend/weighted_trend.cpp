@@ -42,11 +42,12 @@ WeightCheck sweepWeighted(const double* c, std::int32_t n, const double* series,
 
 }  // namespace
 
-WeightCheck weightedTrend(const double* coefficientBlock, std::int32_t valueCount,
-                          const double* series, const double* weights, double* trend) {
+WeightCheck weightedTrendInBands(const double* coefficientBlock, std::int32_t valueCount,
+                                 const double* series, const double* weights, double* trend,
+                                 TrendBands bands) {
   WeightCheck check = WeightCheck::tooFewPositive;
-  solveThroughBands(
-      valueCount, trend,
+  solveInBands(
+      valueCount, bands, trend,
       [&](double* w, double* alpha, double* beta) {
         check = sweepWeighted(coefficientBlock, valueCount, series, weights, w, alpha, beta);
         return check == WeightCheck::usable;
@@ -58,6 +59,16 @@ WeightCheck weightedTrend(const double* coefficientBlock, std::int32_t valueCoun
         return true;
       });
   return check;
+}
+
+WeightCheck weightedTrend(const double* coefficientBlock, std::int32_t valueCount,
+                          const double* series, const double* weights, double* trend) {
+  WorkingStorage<3> storage;
+  TrendBands bands;
+  bands.w = storage.obtain(valueCount);
+  bands.alpha = storage.obtain(valueCount);
+  bands.beta = storage.obtain(valueCount);
+  return weightedTrendInBands(coefficientBlock, valueCount, series, weights, trend, bands);
 }
 
 }  // namespace quillane

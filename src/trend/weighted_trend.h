@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "trend/banded_solve.h"
 #include "trend/observation_weights.h"
 
 namespace quillane {
@@ -19,6 +20,11 @@ namespace quillane {
 // tooFewPositive.
 WeightCheck weightedTrend(const double* coefficientBlock, std::int32_t valueCount,
                           const double* series, const double* weights, double* trend);
+
+// The same in bands of valueCount doubles each that the caller obtained; allocates nothing.
+WeightCheck weightedTrendInBands(const double* coefficientBlock, std::int32_t valueCount,
+                                 const double* series, const double* weights, double* trend,
+                                 TrendBands bands);
 
 }  // namespace quillane
 
