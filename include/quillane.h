@@ -54,6 +54,12 @@
 #define QUILLANE_API
 #endif
 
+/* Doubles in a coefficient block (prepareHPFDLL). */
+#define QUILLANE_HP_BLOCK_SIZE 7
+
+/* The largest polynomial degree iRegrV1 accepts (degrees 0 .. QUILLANE_MAX_DEGREE). */
+#define QUILLANE_MAX_DEGREE 8
+
 #ifdef __cplusplus
 extern "C" {
 #endif

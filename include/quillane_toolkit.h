@@ -57,7 +57,7 @@
 #define QUILLANE_TOOLKIT_API
 #endif
 
-/* Doubles in a coefficient block. */
+/* Doubles in a coefficient block (defined alike in quillane.h). */
 #define QUILLANE_HP_BLOCK_SIZE 7
 
 #ifdef __cplusplus
@@ -237,6 +237,48 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided_weighted(
     const double *coefficientBlock, int32_t valueCount, const double *series,
     const double *weights, double *trend);
+
+/*
+ * quillane_hp_trend_rolling_omit: quillane_hp_trend_rolling for a series with missing values,
+ * NaN marking a missing value; same arguments, layout and refusals. The window ending at i
+ * (lastValues[i], i >= window - 1):
+ *   - holds no NaN: lastValues[i] is bit for bit that of quillane_hp_trend_rolling;
+ *   - holds one: the window is solved over its span only, from its first present value to its
+ *     last, as quillane_hp_trend_weighted of that stretch with weight 1 where a value is present
+ *     and 0 where it is missing (interior gaps are bridged); lastValues[i] is the span's last
+ *     trend value when series[i] is present and at least one other value of the window is,
+ *     and NaN otherwise (a missing last value lies after the span).
+ *   lastValues[0 .. window - 2] are NaN. lastValues may be series.
+ *   With lambda 0 (slot 0 is 0 or -0) a missing value between two present ones of a window has
+ *   no trend (a zero pivot): the call is refused with QUILLANE_ERROR_ARGUMENT, nothing written.
+ *   Working storage: valueCount + 5 window doubles, then that of quillane_hp_trend_rolling.
+ *   Cost: that of quillane_hp_trend_rolling, plus a weighted solve of up to window values for
+ *   every window that holds a NaN.
+ */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling_omit(
+    const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,
+    double *lastValues);
+
+/*
+ * quillane_hp_trend_windows_omit: quillane_hp_trend_windows for a series with missing values
+ * (NaN), with the rules of quillane_hp_trend_rolling_omit for each window: a window without a
+ * NaN keeps the bits of quillane_hp_trend_windows; a window holding one gets the weighted trend
+ * of its span (weight 1 present, 0 missing) at the span's positions and NaN before the span's
+ * first present value and after its last; a window with fewer than two present values is NaN
+ * throughout. Same arguments, layout and refusals as quillane_hp_trend_windows, and the
+ * lambda-0 refusal of quillane_hp_trend_rolling_omit. trends must not overlap series.
+ *   Working storage: 4 window doubles, then that of quillane_hp_trend_windows.
+ */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows_omit(
+    const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,
+    double *trends, ptrdiff_t windowStride);
+
+/*
+ * quillane_status_text: a fixed English sentence for a status of this toolkit, for messages
+ * ("unknown status" for a value that is none of enum quillane_status). Never NULL; the text is
+ * static, never freed, and the same on every call. Allocates nothing.
+ */
+QUILLANE_TOOLKIT_API const char *QUILLANE_TOOLKIT_CALL quillane_status_text(int status);
 
 /*
  * One harmonic of the model of quillane_harmonic_components. The sinusoid that the model adds

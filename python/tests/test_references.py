@@ -40,3 +40,17 @@ def test_poly_fit_matches_numpy_polyfit(degree, first, span):
     # 2.3e-13 of the largest |y| on these cases, bounded here by 1e-10.
     assert np.max(np.abs(fitted[segment] - expected)) <= 1e-10 * np.max(np.abs(y))
     assert np.isnan(fitted[:first]).all() and np.isnan(fitted[first + span + 1:]).all()
+
+
+@pytest.mark.parametrize("lamb", [6.25, 1600.0, 129600.0])
+def test_three_values_match_statsmodels(lamb):
+    """Three values solve I + lambda K'K exactly (statsmodels' hpfilter builds that matrix);
+    a constant of three comes back unchanged."""
+    hpfilter = pytest.importorskip("statsmodels.tsa.filters.hp_filter").hpfilter
+    for x in (gdp()[:3], np.array([3.1, -2.7, 5.9]), np.array([1.0, 2.0, 4.0])):
+        _, expected_trend = hpfilter(x, lamb=lamb)
+        trend = quillane.hp_trend(x, lamb=lamb)
+        # Both are accurate to about cond * eps |x|, cond <= 1 + 16 lambda.
+        assert np.max(np.abs(trend - expected_trend)) <= 1e-15 * (1 + 16 * lamb) * np.max(np.abs(x))
+    constant = np.full(3, 791.25)
+    assert np.array_equal(quillane.hp_trend(constant, lamb=lamb), constant)

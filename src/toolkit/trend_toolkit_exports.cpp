@@ -7,6 +7,7 @@
 #include "quillane_toolkit.h"
 
 #include "toolkit/toolkit_call.h"
+#include "trend/gapped_windows.h"
 #include "trend/hpf_coefficients.h"
 #include "trend/lane_kernels.h"
 #include "trend/many_trends.h"
@@ -116,6 +117,37 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows(
   return quillane::runToolkit([&] {
     quillane::windowTrends(quillane::laneKernel(), coefficientBlock, valueCount, window, series,
                            trends, windowStride);
+    return QUILLANE_OK;
+  });
+}
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling_omit(
+    const double* coefficientBlock, std::int32_t valueCount, std::int32_t window,
+    const double* series, double* lastValues) {
+  if (coefficientBlock == nullptr || series == nullptr || lastValues == nullptr ||
+      !windowFits(valueCount, window) ||
+      quillane::zeroWeightBridgesGap(coefficientBlock, valueCount, window, series)) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
+  return quillane::runToolkit([&] {
+    quillane::rollingTrendOmitting(quillane::laneKernel(), coefficientBlock, valueCount, window,
+                                   series, lastValues);
+    return QUILLANE_OK;
+  });
+}
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows_omit(
+    const double* coefficientBlock, std::int32_t valueCount, std::int32_t window,
+    const double* series, double* trends, std::ptrdiff_t windowStride) {
+  if (coefficientBlock == nullptr || series == nullptr || trends == nullptr ||
+      !windowFits(valueCount, window) || windowStride < window ||
+      !offsetsFit(valueCount - window + 1, windowStride, window, 1) ||
+      quillane::zeroWeightBridgesGap(coefficientBlock, valueCount, window, series)) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
+  return quillane::runToolkit([&] {
+    quillane::windowTrendsOmitting(quillane::laneKernel(), coefficientBlock, valueCount, window,
+                                   series, trends, windowStride);
     return QUILLANE_OK;
   });
 }

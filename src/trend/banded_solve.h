@@ -1,30 +1,53 @@
 // The frame of every banded trend solve: the three bands of n doubles obtained before anything
 // is written (std::bad_alloc otherwise, a count that cannot be sized included), the forward
-// sweep that fills them, then the back substitution into trend. n < 2 writes nothing.
+// sweep that fills them, then the back substitution into trend.
+//
+// One to three values take the closed forms of short_trends.h and no sweep runs (the bands are
+// still obtained, so the storage a call asks for does not depend on the length's kind). n < 1
+// writes nothing.
 #ifndef QUILLANE_TREND_BANDED_SOLVE_H
 #define QUILLANE_TREND_BANDED_SOLVE_H
 
 #include <cstdint>
+#include <utility>
 
 #include "frame/working_storage.h"
 #include "trend/pentadiagonal_steps.h"
+#include "trend/short_trends.h"
 
 namespace quillane {
 
-// sweep(w, alpha, beta) leaves the forward values and the factorisation in the bands and
-// returns whether to go on; when it returns false, trend is not written. Returns whether trend
-// was written.
-template <class Sweep>
-bool solveThroughBands(std::int32_t n, double* trend, Sweep&& sweep) {
-  WorkingStorage<3> storage;
-  double* w = storage.obtain(n);
-  double* alpha = storage.obtain(n);
-  double* beta = storage.obtain(n);
-  if (n < 2 || !sweep(w, alpha, beta)) {
-    return false;
-  }
-  substituteBackward(n, w, alpha, beta, trend);
+// The three bands of an n-row solve.
+struct TrendBands {
+  double* w;
+  double* alpha;
+  double* beta;
+};
+
+// For n >= 4, sweep(w, alpha, beta) leaves the forward values and the factorisation in the
+// bands and returns whether to go on; when it returns false, trend is not written. For n = 1
+// to 3, shortSystem() writes the trend itself (or nothing) and returns whether it wrote.
+// Returns whether trend was written. The bands hold n doubles each.
+template <class Sweep, class ShortSystem>
+bool solveInBands(std::int32_t n, TrendBands bands, double* trend, Sweep&& sweep,
+                  ShortSystem&& shortSystem) {
+  if (n < 1) return false;
+  if (isShortSystem(n)) return shortSystem();
+  if (!sweep(bands.w, bands.alpha, bands.beta)) return false;
+  substituteBackward(n, bands.w, bands.alpha, bands.beta, trend);
   return true;
+}
+
+// solveInBands with bands obtained from the heap first.
+template <class Sweep, class ShortSystem>
+bool solveThroughBands(std::int32_t n, double* trend, Sweep&& sweep, ShortSystem&& shortSystem) {
+  WorkingStorage<3> storage;
+  TrendBands bands;
+  bands.w = storage.obtain(n);
+  bands.alpha = storage.obtain(n);
+  bands.beta = storage.obtain(n);
+  return solveInBands(n, bands, trend, std::forward<Sweep>(sweep),
+                      std::forward<ShortSystem>(shortSystem));
 }
 
 }  // namespace quillane

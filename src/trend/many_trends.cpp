@@ -1,12 +1,14 @@
 // A kernel solves `lanes` series side by side, a group at a time: it gathers each row of the
 // group's series by the caller's strides, keeps the forward values in a buffer of n rows of
 // lanes, and scatters the trend back as it substitutes. In the last group, lanes beyond the
-// last series repeat it, so nothing outside the caller's extents is touched.
+// last series repeat it, so nothing outside the caller's extents is touched. Series and windows
+// of two or three values take the closed forms of short_trends.h instead, before any kernel.
 #include "trend/many_trends.h"
 
 #include <limits>
 
 #include "frame/working_storage.h"
+#include "trend/short_trends.h"
 #include "trend/trend_factorisation.h"
 
 namespace quillane {
@@ -36,6 +38,18 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
   BandRow* entries = obtainBandRows(storage, n);
   RowFactor* factors = obtainRowFactors(storage, n);
   double* buffer = storage.obtain(std::int64_t{lanes} * (std::int64_t{n} + 3));
+  if (isShortSystem(n)) {
+    // Two or three values: the closed forms of short_trends.h, series by series.
+    for (std::int32_t k = 0; k < seriesCount; ++k) {
+      double values[3];
+      const double* from = series.values + k * series.seriesStride;
+      for (std::int32_t j = 0; j < n; ++j) values[j] = from[j * series.valueStride];
+      shortTrend(coefficientBlock, n, values, values);
+      double* to = trend.values + k * trend.seriesStride;
+      for (std::int32_t j = 0; j < n; ++j) to[j * trend.valueStride] = values[j];
+    }
+    return;
+  }
   assembleRows(coefficientBlock, n, entries);
 
   std::ptrdiff_t seriesOffsets[maxKernelLanes], trendOffsets[maxKernelLanes];
@@ -62,22 +76,33 @@ void rollingTrendLastValues(const LaneKernel& kernel, const double* coefficientB
   RowFactor* factors = obtainRowFactors(storage, window);
   double* partialSeries = storage.obtain(std::int64_t{window} + lanes);
   double* partialLast = storage.obtain(lanes);
-  factoriseTrend(coefficientBlock, window, factors);
 
-  // Window s ends at index s + window - 1. The groups run from the last window down, so that
-  // when lastValues is series each group's writes lie above everything the groups below read.
-  const std::int32_t windows = n - window + 1;
-  std::int32_t end = windows;
-  for (; end >= lanes; end -= lanes) {
-    const std::int32_t first = end - lanes;
-    kernel.lastValues(factors, window, series + first, lastValues + first + window - 1);
-  }
-  if (end > 0) {
-    const std::int32_t span = end + window - 1;
-    for (std::int32_t i = 0; i < span; ++i) partialSeries[i] = series[i];
-    for (std::int32_t i = span; i < window + lanes; ++i) partialSeries[i] = 0.0;
-    kernel.lastValues(factors, window, partialSeries, partialLast);
-    for (std::int32_t l = 0; l < end; ++l) lastValues[l + window - 1] = partialLast[l];
+  if (isShortSystem(window)) {
+    // Windows of two or three values: the closed forms of short_trends.h, descending, so that
+    // in place every window is read before anything of it is written.
+    const double lambda = coefficientBlock[HpfSlot::lambda];
+    for (std::int32_t i = n - 1; i >= window - 1; --i) {
+      lastValues[i] = window == 2
+                          ? series[i]
+                          : trendOfThree(lambda, series[i - 2], series[i - 1], series[i]).x2;
+    }
+  } else {
+    factoriseTrend(coefficientBlock, window, factors);
+    // Window s ends at index s + window - 1. The groups run from the last window down, so that
+    // when lastValues is series each group's writes lie above everything the groups below read.
+    const std::int32_t windows = n - window + 1;
+    std::int32_t end = windows;
+    for (; end >= lanes; end -= lanes) {
+      const std::int32_t first = end - lanes;
+      kernel.lastValues(factors, window, series + first, lastValues + first + window - 1);
+    }
+    if (end > 0) {
+      const std::int32_t span = end + window - 1;
+      for (std::int32_t i = 0; i < span; ++i) partialSeries[i] = series[i];
+      for (std::int32_t i = span; i < window + lanes; ++i) partialSeries[i] = 0.0;
+      kernel.lastValues(factors, window, partialSeries, partialLast);
+      for (std::int32_t l = 0; l < end; ++l) lastValues[l + window - 1] = partialLast[l];
+    }
   }
   for (std::int32_t i = 0; i < window - 1; ++i) {
     lastValues[i] = std::numeric_limits<double>::quiet_NaN();

@@ -5,6 +5,7 @@
 
 #include "trend/observation_weights.h"
 #include "trend/prefix_ends.h"
+#include "trend/short_trends.h"
 
 namespace quillane {
 
@@ -19,6 +20,9 @@ struct PlainRows {
   double value(double y) const { return y; }
   double diagonal(int slot, double) const { return c[slot]; }
   double single(double y) const { return y; }
+  double three(double y0, double y1, double y2) const {
+    return trendOfThree(c[HpfSlot::lambda], y0, y1, y2).x2;
+  }
   double end(double, double swept) const { return swept; }
 };
 
@@ -45,6 +49,13 @@ struct WeightedRows {
     return diagonals.forSlot(slot, s.weight);
   }
   double single(const WeightedSample& s) const { return s.weight > 0.0 ? s.y : undetermined(); }
+  double three(const WeightedSample& s0, const WeightedSample& s1,
+               const WeightedSample& s2) const {
+    if (positive < 2) return end(s2, undetermined());
+    const double samples[3] = {s0.y, s1.y, s2.y};
+    const double sampleWeights[3] = {s0.weight, s1.weight, s2.weight};
+    return weightedTrendOfThreeValues(diagonals.lambda, samples, sampleWeights).x2;
+  }
   double end(const WeightedSample& s, double swept) const {
     if (positive >= 2) return swept;
     return positive == 1 && s.weight > 0.0 ? s.y : undetermined();

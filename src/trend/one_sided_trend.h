@@ -7,8 +7,9 @@ namespace quillane {
 
 // The one-sided (expanding-sample) trend: trend[i] is the last value of the trend of
 // series[0 .. i] with the block, bit for bit what solveHPF gives at index i for those i + 1
-// values, for every i >= 1; trend[0] is series[0] itself, the trend of one value (the one
-// value minimises (y0 - x0)^2 with no second difference to penalise). Reads every slot but 3.
+// values, for every i >= 1; trend[0] and trend[1] are series[0] and series[1] themselves, the
+// trends of one and two values (they minimise the squared distance with no second difference
+// to penalise). Reads every slot but 3.
 // No working storage; valueCount <= 0 writes nothing. Each series[i] is read once, before
 // trend[i] is written, so trend may be series itself (not an otherwise overlapping array).
 void oneSidedTrend(const double* coefficientBlock, std::int32_t valueCount, const double* series,

@@ -6,8 +6,9 @@
 // The last trend value of a system is its last forward value w[m-1] (no back substitution
 // reaches it). So one sweep runs down the long system's rows, and at each i the two edge rows
 // are finished off from the state after row i-2, on copies, giving w[i] of the prefix: the same
-// operations in the same order as the prefix's own solve, so the same bits, for every m >= 2
-// (for m = 2 the state is the zero state before row 0, which is how the prefix solve starts).
+// operations in the same order as the prefix's own solve, so the same bits, for every m >= 4.
+// The prefixes of one, two and three values are solved in closed form (short_trends.h), as the
+// solve of that length does.
 // Cost per sample: one long row (three divisions) and the two edge rows (three divisions; the
 // second coupling of each edge row is 0, so their beta and the last row's alpha are never needed).
 #ifndef QUILLANE_TREND_PREFIX_ENDS_H
@@ -40,20 +41,34 @@ inline double prefixEnd(const ForwardSweep& state, double nearD, double nearE, d
 //   Sample read(i)                 the only read of sample i (series[i], weights[i], ...)
 //   double value(sample)           its right-hand side
 //   double diagonal(slot, sample)  its diagonal entry in a row that takes `slot`
-//   double single(sample)          trend[0], the end of the one-value prefix
-//   double end(sample, swept)      trend[i] for i >= 1 from the swept end value
+//   double single(sample)          trend[0] and trend[1], the ends of the prefixes of one and
+//                                  two values (no second difference: the sample itself)
+//   double three(s0, s1, s2)       trend[2], the end of the three-value prefix (short_trends.h)
+//   double end(sample, swept)      trend[i] for i >= 3 from the swept end value
 // Sample i is read before trend[i] is written and never again, so trend may be an input array.
 template <class Rows>
 void sweepPrefixEnds(const double* c, Rows& rows, std::int32_t n, double* trend) {
-  auto previous = rows.read(0);
-  trend[0] = rows.single(previous);
-  ForwardSweep sweep;
+  const auto first = rows.read(0);
+  trend[0] = rows.single(first);
+  if (n < 2) return;
+  const auto second = rows.read(1);
+  trend[1] = rows.single(second);
+  if (n < 3) return;
+  auto previous = rows.read(2);
+  trend[2] = rows.three(first, second, previous);
+
   const double edgeCoupling = c[HpfSlot::edgeCoupling];
   const double innerCoupling = c[HpfSlot::innerCoupling];
   const double lambda = c[HpfSlot::lambda];
-  // One loop, so that the whole step is inlined and the sweep's state stays in registers; the
-  // long row's kind changes only at rows 0 and 1, so its tests are predicted.
-  for (std::int32_t i = 1; i < n; ++i) {
+  // Rows 0 and 1 of the long system, which every prefix of four or more values shares.
+  ForwardSweep sweep;
+  double alpha, beta, w;
+  sweep.row(rows.diagonal(longRowDiagonalSlot(0), first), longRowCoupling(c, 0), lambda,
+            rows.value(first), alpha, beta, w);
+  sweep.row(rows.diagonal(longRowDiagonalSlot(1), second), longRowCoupling(c, 1), lambda,
+            rows.value(second), alpha, beta, w);
+  // One loop, so that the whole step is inlined and the sweep's state stays in registers.
+  for (std::int32_t i = 3; i < n; ++i) {
     const auto current = rows.read(i);
     const double previousValue = rows.value(previous);
     const double swept =
@@ -62,10 +77,7 @@ void sweepPrefixEnds(const double* c, Rows& rows, std::int32_t n, double* trend)
                   rows.value(current));
     trend[i] = rows.end(current, swept);
     // Row i-1 of the long system, for the prefixes after this one.
-    const std::int32_t j = i - 1;
-    const int longSlot = j < 2 ? longRowDiagonalSlot(j) : HpfSlot::innerDiagonal;
-    double alpha, beta, w;
-    sweep.row(rows.diagonal(longSlot, previous), j == 0 ? edgeCoupling : innerCoupling, lambda,
+    sweep.row(rows.diagonal(HpfSlot::innerDiagonal, previous), innerCoupling, lambda,
               previousValue, alpha, beta, w);
     previous = current;
   }

@@ -24,7 +24,8 @@
 // run in the order shown: the trend is defined to the last bit by this order. The loop-carried
 // chain of a row is alpha1 -> g alpha1 -> two subtractions -> z -> alpha, so the sweep keeps
 // every carried value in a register and touches memory only to read y and store the row.
-// There is no pivoting; for finite lambda >= 0 the matrix is positive definite. A zero pivot or
+// Up to three values take the closed forms of short_trends.h. There is no pivoting; for finite lambda >= 0 the matrix is
+// positive definite. A zero pivot or
 // a non-finite input propagates as infinities and NaN.
 #include "trend/solve_hpf.h"
 
@@ -48,10 +49,16 @@ void sweepForward(const double* c, std::int32_t n, const double* series, double*
 
 void solveHPF(const double* coefficientBlock, std::int32_t valueCount, const double* series,
               double* trend) {
-  solveThroughBands(valueCount, trend, [&](double* w, double* alpha, double* beta) {
-    sweepForward(coefficientBlock, valueCount, series, w, alpha, beta);
-    return true;
-  });
+  solveThroughBands(
+      valueCount, trend,
+      [&](double* w, double* alpha, double* beta) {
+        sweepForward(coefficientBlock, valueCount, series, w, alpha, beta);
+        return true;
+      },
+      [&] {
+        shortTrend(coefficientBlock, valueCount, series, trend);
+        return true;
+      });
 }
 
 }  // namespace quillane

@@ -1,6 +1,7 @@
 // The weighted trend: the trend solve's sweep with the diagonal and right-hand side of each row
 // formed from its weight (observation_weights.h), the couplings as the band assembly places
-// them, then the same back substitution.
+// them, then the same back substitution; up to three values take the closed forms of
+// short_trends.h.
 #include "trend/weighted_trend.h"
 
 #include "trend/band_assembly.h"
@@ -8,6 +9,7 @@
 #include "trend/hpf_coefficients.h"
 #include "trend/observation_weights.h"
 #include "trend/pentadiagonal_steps.h"
+#include "trend/short_trends.h"
 
 namespace quillane {
 
@@ -40,14 +42,33 @@ WeightCheck sweepWeighted(const double* c, std::int32_t n, const double* series,
 
 }  // namespace
 
+WeightCheck weightedTrendInBands(const double* coefficientBlock, std::int32_t valueCount,
+                                 const double* series, const double* weights, double* trend,
+                                 TrendBands bands) {
+  WeightCheck check = WeightCheck::tooFewPositive;
+  solveInBands(
+      valueCount, bands, trend,
+      [&](double* w, double* alpha, double* beta) {
+        check = sweepWeighted(coefficientBlock, valueCount, series, weights, w, alpha, beta);
+        return check == WeightCheck::usable;
+      },
+      [&] {
+        check = checkWeights(valueCount, weights);
+        if (check != WeightCheck::usable) return false;
+        weightedShortTrend(coefficientBlock, valueCount, series, weights, trend);
+        return true;
+      });
+  return check;
+}
+
 WeightCheck weightedTrend(const double* coefficientBlock, std::int32_t valueCount,
                           const double* series, const double* weights, double* trend) {
-  WeightCheck check = WeightCheck::tooFewPositive;
-  solveThroughBands(valueCount, trend, [&](double* w, double* alpha, double* beta) {
-    check = sweepWeighted(coefficientBlock, valueCount, series, weights, w, alpha, beta);
-    return check == WeightCheck::usable;
-  });
-  return check;
+  WorkingStorage<3> storage;
+  TrendBands bands;
+  bands.w = storage.obtain(valueCount);
+  bands.alpha = storage.obtain(valueCount);
+  bands.beta = storage.obtain(valueCount);
+  return weightedTrendInBands(coefficientBlock, valueCount, series, weights, trend, bands);
 }
 
 }  // namespace quillane

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "trend/banded_solve.h"
 #include "trend/observation_weights.h"
 
 namespace quillane {
@@ -14,9 +15,16 @@ namespace quillane {
 // prepareHPFDLL forms them. Reads slots 0, 2, 4, and every series and weight value before
 // writing trend (so trend may overlap either input); series[i] is never used where weights[i]
 // is 0. Working storage: three arrays of valueCount doubles, obtained first (std::bad_alloc,
-// nothing written). valueCount < 2 writes nothing and gives tooFewPositive.
+// nothing written). Two and three values take the closed forms of short_trends.h (reading
+// slot 0 only); one value is too few positive weights, and valueCount < 1 gives
+// tooFewPositive.
 WeightCheck weightedTrend(const double* coefficientBlock, std::int32_t valueCount,
                           const double* series, const double* weights, double* trend);
+
+// The same in bands of valueCount doubles each that the caller obtained; allocates nothing.
+WeightCheck weightedTrendInBands(const double* coefficientBlock, std::int32_t valueCount,
+                                 const double* series, const double* weights, double* trend,
+                                 TrendBands bands);
 
 }  // namespace quillane
 

@@ -77,14 +77,16 @@ TEST(OneSidedTrend, RandomLengthsToThousands) {
 }
 
 // The exact prefix trends of 1, 2, 4, 3, 5 with lambda = 1 exactly (a block filled by hand):
-// 7/4, 17/5, 116/33, 19/4, each to within a few units in the last place of the rounded solve.
+// the first two values themselves, then 27/7 (three values), 116/33, 19/4, each to within a few
+// units in the last place of the rounded solve.
 TEST(OneSidedTrend, StatedValuesWithAnExactWeight) {
   const double block[7] = {1, 2, -2, 0, -4, 6, 7};
   const double series[5] = {1, 2, 4, 3, 5};
   double trend[5];
   ASSERT_EQ(quillane_hp_trend_one_sided(block, 5, series, trend), QUILLANE_OK);
-  const double exact[5] = {1.0, 7.0 / 4, 17.0 / 5, 116.0 / 33, 19.0 / 4};
+  const double exact[5] = {1.0, 2.0, 27.0 / 7, 116.0 / 33, 19.0 / 4};
   EXPECT_SAME_BITS(trend[0], 1.0);
+  EXPECT_SAME_BITS(trend[1], 2.0);
   for (int i = 1; i < 5; ++i) EXPECT_NEAR(trend[i], exact[i], 8e-16 * exact[i]) << i;
 }
 

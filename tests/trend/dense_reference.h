@@ -11,20 +11,11 @@ namespace quillane::testing {
 
 using Matrix = std::vector<std::vector<long double>>;
 
-// W + lambda K'K for the weights w (the identity in place of W for unit weights): K the
-// second-difference matrix for n >= 4, and for n = 2 and 3 the matrices the band assembly
-// gives, whose overlapping edge rows keep 5 lambda on the diagonal where K'K has less.
+// W + lambda K'K for the weights w (the identity in place of W for unit weights), K the
+// (n - 2) x n second-difference matrix (none for n < 3: the matrix is W).
 inline Matrix trendMatrix(const std::vector<long double>& w, long double lambda) {
   const int n = static_cast<int>(w.size());
   Matrix a(n, std::vector<long double>(n, 0.0L));
-  if (n == 2) {
-    return {{w[0] + 5 * lambda, -2 * lambda}, {-2 * lambda, w[1] + lambda}};
-  }
-  if (n == 3) {
-    return {{w[0] + lambda, -2 * lambda, lambda},
-            {-2 * lambda, w[1] + 5 * lambda, -2 * lambda},
-            {lambda, -2 * lambda, w[2] + lambda}};
-  }
   const long double k[3] = {1, -2, 1};
   for (int r = 0; r + 2 < n; ++r) {
     for (int i = 0; i < 3; ++i) {

@@ -130,8 +130,9 @@ TEST_P(NonFiniteInput, InfinityMakesEveryTrendValueNonFinite) {
 INSTANTIATE_TEST_SUITE_P(Positions, NonFiniteInput, ::testing::Values(0, 3, 6),
                          ::testing::PrintToStringParamName());
 
-// Out of contract: fewer than two values write nothing, and a negative count cannot be sized,
-// so the working storage fails before any write. Both trend exports share this.
+// Out of contract: one value is its own trend and only trend[0] is written; no value writes
+// nothing, and a negative count cannot be sized, so the working storage fails before any
+// write. Both trend exports share this (HPFDLLnoLambda reads from index 1).
 struct TrendEntry {
   const char* name;
   void (*call)(std::int32_t valueCount, const double* series, double* trend);
@@ -156,12 +157,17 @@ TEST_P(OutOfContractCount, WritesNothing) {
   GuardedArray trend(3);
   const auto seriesBefore = series.snapshot();
   const auto trendBefore = trend.snapshot();
+  auto trendExpected = trendBefore;
   if (count < 0) {
     EXPECT_THROW(entry.call(count, series.data(), trend.data()), std::bad_alloc);
   } else {
     entry.call(count, series.data(), trend.data());
   }
-  EXPECT_EQ(trend.snapshot(), trendBefore);
+  if (count == 1) {
+    trendExpected[GuardedArray::guard] =
+        quillane::testing::bitsOf(std::string(entry.name) == "HPFDLL" ? 1.0 : 2.0);
+  }
+  EXPECT_EQ(trend.snapshot(), trendExpected);
   EXPECT_EQ(series.snapshot(), seriesBefore);
 }
 

@@ -1,8 +1,6 @@
 // The trend solve against an independent dense solve of the same system.
 //
-// The reference builds I + lambda K'K in full from the second-difference matrix K (for n = 2
-// and 3 the matrices the band assembly gives, whose overlapping edge rows differ from K'K) and
-// solves it by Gaussian elimination with partial pivoting in long double. The banded solve is
+// The reference builds I + lambda K'K in full from the second-difference matrix K and solves it by Gaussian elimination with partial pivoting in long double. The banded solve is
 // backward stable without pivoting on this symmetric positive definite matrix, so its error
 // relative to the reference is bounded by a small multiple of n eps cond(A). The eigenvalues of
 // lambda K'K lie in [0, 16 lambda], so cond(A) <= 1 + 16 lambda.

@@ -4,8 +4,10 @@
 Python floats are IEEE doubles and every operation below is rounded on its own, so following
 the documented order of operations here gives the trend to the last bit: the coefficient block
 from the period (reciprocal times pi, the fourth power as the square of the square), the band
-assembly with its overlapping writes for n < 4, the forward sweep with its three separate
-divisions by the pivot and the back substitution. math.sin is the C library's sine.
+assembly, the forward sweep with its three separate
+divisions by the pivot and the back substitution; one or two values are their own trend, and
+three take the closed form (s = (y0 - 2 y1) + y2, v = lambda (s / (1 + lambda 6)), then
+y0 - v, y1 + 2 v, y2 - v). math.sin is the C library's sine.
 
 Run: python3 derive_trend_bits.py   (prints one line of hex patterns per worked case)
 """
@@ -28,19 +30,16 @@ def coefficient_block(period):
 def trend(block, series):
     n = len(series)
     c = block
-    d = [0.0] * n
-    e = [0.0] * n
-    f = [0.0] * n
-    d[0], e[0], f[0] = c[1], c[2], c[0]
-    for k in range(1, n - 2):
-        d[k], e[k], f[k] = c[6], c[4], c[0]
-    d[1] = c[5]
-    d[n - 1] = c[1]
-    d[n - 2] = c[5]
-    e[n - 2] = c[2]
-    e[n - 1] = 0.0
-    f[n - 2] = 0.0
-    f[n - 1] = 0.0
+    if n < 3:
+        return list(series)
+    if n == 3:
+        y0, y1, y2 = series
+        lam = c[0]
+        v = lam * (((y0 - 2.0 * y1) + y2) / (1.0 + lam * 6.0))
+        return [y0 - v, y1 + 2.0 * v, y2 - v]
+    d = [c[1], c[5]] + [c[6]] * (n - 4) + [c[5], c[1]]
+    e = [c[2]] + [c[4]] * (n - 3) + [c[2], 0.0]
+    f = [c[0]] * (n - 2) + [0.0, 0.0]
 
     g = a1 = b1 = b2 = w1 = w2 = f1 = f2 = 0.0
     for j in range(n):
@@ -76,6 +75,7 @@ CASES = [
     ("period2_n5", 2, [1, 2, 4, 3, 5]),
     ("period6_n3_ones", 6, [1, 1, 1]),
     ("period6_n3_line", 6, [1, 2, 3]),
+    ("period6_n3_bent", 6, [1, 2, 4]),
     ("period6_n2_ones", 6, [1, 1]),
     ("period6_n2_line", 6, [1, 2]),
 ]
@@ -86,6 +86,7 @@ if __name__ == "__main__":
         print(name, ", ".join(hex_bits(v) for v in values))
         print("   ", ", ".join(repr(v) for v in values))
     hand = [1.0, 2.0, -2.0, float("nan"), -4.0, 6.0, 7.0]
-    values = trend(hand, [1.0, 2.0, 4.0, 3.0, 5.0])
-    print("hand_block", ", ".join(hex_bits(v) for v in values))
-    print("   ", ", ".join(repr(v) for v in values))
+    for series in ([1.0, 2.0, 4.0, 3.0, 5.0], [1.0, 2.0, 4.0]):
+        values = trend(hand, series)
+        print("hand_block", ", ".join(hex_bits(v) for v in values))
+        print("   ", ", ".join(repr(v) for v in values))

@@ -92,15 +92,18 @@ inline constexpr TrendCase trendCases[] = {
      {0.980108, 2.15160, 3.64135, 3.34207, 4.88487},
      {0x3fef5d0c7fc4beb9, 0x40013678ab97afc2, 0x400d217c382b34ed, 0x400abc910d1dc823,
       0x40138a1b779711bf}},
-    // n = 3: the assembly puts 1 + 5 lambda in the middle of the diagonal (the second row and
-    // the second-to-last row are one row): (1+l, -2l, l; -2l, 1+5l, -2l; l, -2l, 1+l).
-    {"Period6ThreeOnes", 6, 3, {1, 1, 1}, 0, {0.8, 0.7, 0.8},
-     {0x3fe999999999999a, 0x3fe6666666666667, 0x3fe999999999999a}},
-    {"Period6ThreeLine", 6, 3, {1, 2, 3}, 0, {0.6, 1.4, 2.6},
-     {0x3fe3333333333334, 0x3ff6666666666667, 0x4004cccccccccccd}},
-    // n = 2: diagonal[0] is last written with 1 + 5 lambda: (1+5l, -2l; -2l, 1+l).
-    {"Period6TwoOnes", 6, 2, {1, 1}, 0, {0.5, 1.0}, {0x3fe0000000000000, 0x3ff0000000000000}},
-    {"Period6TwoLine", 6, 2, {1, 2}, 0, {0.75, 1.75}, {0x3fe8000000000000, 0x3ffc000000000000}},
+    // Three values: the closed form v = lambda (s / (1 + lambda 6)), s = (y0 - 2 y1) + y2,
+    // trend y0 - v, y1 + 2 v, y2 - v; a constant and a line (s = 0) come back exactly. The bent
+    // series solves (2, -2, 1; -2, 5, -2; 1, -2, 2) x = y: 6/7, 16/7, 27/7 for lambda = 1.
+    {"Period6ThreeOnes", 6, 3, {1, 1, 1}, 0, {1.0, 1.0, 1.0},
+     {0x3ff0000000000000, 0x3ff0000000000000, 0x3ff0000000000000}},
+    {"Period6ThreeLine", 6, 3, {1, 2, 3}, 0, {1.0, 2.0, 3.0},
+     {0x3ff0000000000000, 0x4000000000000000, 0x4008000000000000}},
+    {"Period6ThreeBent", 6, 3, {1, 2, 4}, 0, {6.0 / 7, 16.0 / 7, 27.0 / 7},
+     {0x3feb6db6db6db6dc, 0x4002492492492492, 0x400edb6db6db6db7}},
+    // Two values have no second difference: the trend is the series itself.
+    {"Period6TwoOnes", 6, 2, {1, 1}, 0, {1.0, 1.0}, {0x3ff0000000000000, 0x3ff0000000000000}},
+    {"Period6TwoLine", 6, 2, {1, 2}, 0, {1.0, 2.0}, {0x3ff0000000000000, 0x4000000000000000}},
 };
 
 // ---------------------------------------------------------------------------------------------
