@@ -42,6 +42,16 @@ std::string plural(std::size_t count, const std::string& word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
+// lambda 0 with a missing value between two present ones of the span (`where`: "the span of",
+// "a window of") of the column.
+[[noreturn]] void refuseBridge(const Series& series, const MissingCell& gap, const std::string& where) {
+  throw UsageError(placeMessage(
+      series.source, gap.line, gap.column,
+      "--lamb 0 --missing omit: missing value (" + describe(gap) + ") inside " + where +
+          " column " + quotedName(series.name) + ": " +
+          contract::reasonOf(contract::OmissionRefusal::cannotBridge)));
+}
+
 // The hosts' shared rules for leaving values out of a trend: two values present at least,
 // and no gap inside the span for lambda 0 (the trend is then the series itself).
 void refuseOmission(const Series& series, const std::vector<unsigned char>& missing,
@@ -53,11 +63,8 @@ void refuseOmission(const Series& series, const std::vector<unsigned char>& miss
     throw InputError(series.source + ": column " + quotedName(series.name) + " under --missing "
                      "omit: " + contract::reasonOf(*refusal));
   }
-  const MissingCell* gap = series.firstMissingIn(span.first, span.last - span.first + 1);
-  throw UsageError(placeMessage(series.source, gap->line, gap->column,
-                                "--lamb 0 --missing omit: missing value (" + describe(*gap) +
-                                    ") inside the span of column " + quotedName(series.name) +
-                                    ": " + contract::reasonOf(*refusal)));
+  refuseBridge(series, *series.firstMissingIn(span.first, span.last - span.first + 1),
+               "the span of");
 }
 
 }  // namespace
@@ -84,15 +91,29 @@ Computed computeTrend(const Series& series, const TrendRequest& request, Missing
       request.lambda ? blockForLambda(*request.lambda) : blockForPeriod(request.period);
   const int count = static_cast<int>(series.values.size());
   if (!series.missing.empty()) {
-    // A rolling trend shares one factorisation among its windows; weights would give each
-    // window a factorisation of its own, so gaps are refused there.
-    if (missing == MissingPolicy::refuse || request.window) {
+    if (missing == MissingPolicy::refuse) {
       refuseMissing(series, 0, series.values.size(),
                     request.window ? std::string("a rolling trend needs") : std::string("the trend needs"),
-                    !request.window);
+                    true);
     }
     std::vector<unsigned char> flags(series.values.size(), 0);
     for (const MissingCell& cell : series.missing) flags[cell.row] = 1;
+    if (request.window) {
+      const int window = *request.window;
+      if (const auto gap = contract::firstGapInsideAWindow(flags.data(), flags.size(),
+                                                           static_cast<std::size_t>(window))) {
+        if (block[0] == 0.0) refuseBridge(series, *series.firstMissingIn(*gap, 1), "a window of");
+      }
+      warn(nonFiniteWarnings(series, 0, series.values.size(),
+                             "the trend of every window that holds it is NaN"));
+      Computed rolling{{"rolling_trend", rollingTrendOf(series.values, block, window, true)},
+                       window - 1, count - window + 1};
+      note("--missing omit: " + plural(series.missing.size(), "missing value") + " of " +
+           quotedName(series.name) + " left out; each window's trend bridges the gaps inside "
+           "its span and is missing where the window ends on a missing value or holds fewer "
+           "than two values");
+      return rolling;
+    }
     refuseOmission(series, flags, block[0]);
     warn(nonFiniteWarnings(series, 0, series.values.size(), "every trend value is NaN"));
     Computed trend{{request.oneSided ? "one_sided_trend" : "trend",
@@ -115,7 +136,7 @@ Computed computeTrend(const Series& series, const TrendRequest& request, Missing
   const int window = *request.window;
   warn(nonFiniteWarnings(series, 0, series.values.size(),
                          "the trend of every window that holds it is NaN"));
-  return {{"rolling_trend", rollingTrendOf(series.values, block, window)}, window - 1,
+  return {{"rolling_trend", rollingTrendOf(series.values, block, window, false)}, window - 1,
           count - window + 1};
 }
 

@@ -24,9 +24,7 @@ void succeedOrThrow(int status) {
   switch (status) {
     case QUILLANE_OK: return;
     case QUILLANE_ERROR_NO_MEMORY: throw std::bad_alloc();
-    case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
-      throw InputError("fewer than two values are present: there is no trend to draw through them");
-    default: throw UsageError("the toolkit refused the arguments (status " + std::to_string(status) + ")");
+    default: throw UsageError(contract::statusMessage(status));
   }
 }
 
@@ -53,7 +51,8 @@ std::vector<double> trendOf(const std::vector<double>& series, const Coefficient
 }
 
 std::vector<double> rollingTrendOf(const std::vector<double>& series, const CoefficientBlock& block,
-                                   int window) {
+                                   int window, bool omit) {
+  const auto solve = omit ? quillane_hp_trend_rolling_omit : quillane_hp_trend_rolling;
   // The toolkit factorises one window once for all of them. Taken in stretches of window
   // ends (each stretch reads the window - 1 values before it as well), which gives the same
   // values, so that the progress bar can move between stretches.
@@ -67,8 +66,7 @@ std::vector<double> rollingTrendOf(const std::vector<double>& series, const Coef
     const int begin = firstEnd - (window - 1);
     const int length = lastEnd - begin + 1;
     stretch.resize(static_cast<std::size_t>(length));
-    succeedOrThrow(quillane_hp_trend_rolling(block.data(), length, window, series.data() + begin,
-                                             stretch.data()));
+    succeedOrThrow(solve(block.data(), length, window, series.data() + begin, stretch.data()));
     std::copy(stretch.begin() + (window - 1), stretch.end(), rolling.begin() + firstEnd);
     progress.update(static_cast<double>(lastEnd + 1) / count);
   }

@@ -28,16 +28,19 @@ std::vector<double> trendOf(const std::vector<double>& series, const Coefficient
 
 // For each index e from window - 1 on, the last value of the trend of the window ending at e
 // (a trend that uses no later value), computed with one block for all windows. The first
-// window - 1 entries are NaN.
+// window - 1 entries are NaN. omit: NaN in the series are missing values, left out as the
+// toolkit's quillane_hp_trend_rolling_omit does (each window that holds one solved over its
+// own span).
 std::vector<double> rollingTrendOf(const std::vector<double>& series, const CoefficientBlock& block,
-                                   int window);
+                                   int window, bool omit);
 
 // For each index e, the last value of the trend of values 0 .. e.
 std::vector<double> oneSidedTrendOf(const std::vector<double>& series, const CoefficientBlock& block);
 
 // The trend with the values flagged in `missing` left out (never read), the hosts' shared
 // omittedTrend: gaps inside the span from the first to the last present value bridged by the
-// smoothness term, NaN outside it. One-sided: each value from the values up to it.
+// smoothness term, NaN outside it. One-sided: each value from the values up to it (NaN
+// where the value itself is missing).
 std::vector<double> omittedTrendOf(const std::vector<double>& series,
                                    const std::vector<unsigned char>& missing,
                                    const CoefficientBlock& block, bool oneSided);

@@ -50,19 +50,20 @@ def smoothing_block(function, period, lamb, x=None):
     return block
 
 
-def _require_omittable(data, absent, block):
+def _require_omittable(data, absent, block, window=None):
     """The shared rules for leaving values out: every series needs 2 values present, and
     lambda 0 cannot bridge a gap inside a series' span (the trend is then the series itself,
     undetermined there); missing values before the first or after the last present value
     are outside the span and need no bridge."""
     refusal = _quillane.omission_refusal(float(block[0]),
-                                         np.atleast_2d(absent).astype(np.uint8))
+                                         np.atleast_2d(absent).astype(np.uint8), window)
     if refusal is None:
         return
     k, present, kind = refusal
     which = data.label(k) if data.is_panel else data.name
     if kind == "cannot_bridge":
-        raise ValueError(f"lamb=0 cannot bridge missing values inside the span of {which}: "
+        raise ValueError(f"lamb=0 cannot bridge missing values inside "
+                         f"{'a window of ' if window else 'the span of '}{which}: "
                          "the trend is then the series itself, undetermined where a value is "
                          "missing")
     raise ValueError(f"{which} has {present} values present; omitting the missing ones "
@@ -82,6 +83,14 @@ def _omitted(block, data, absent, one_sided, workers, plain):
                                           np.ascontiguousarray(flags[rows]), one_sided,
                                           workers)
     return plain
+
+
+def _missing_as_nan(data, absent):
+    """The values with NaN wherever one is left out (masked entries and pd.NA included), as
+    the toolkit's rolling and windowed _omit functions mark missing values."""
+    values = np.array(data.values, dtype=np.float64, order="C")
+    values[absent] = np.nan
+    return values
 
 
 def _panel_trend(block, data, absent, workers):
@@ -207,9 +216,9 @@ $smoothing
     nan_policy : {'propagate', 'raise', 'omit'}, optional
         'propagate' (the default): a missing value makes the trend NaN from its index on, with
         a MissingValueWarning. 'raise': as for hp_trend. 'omit': value i is the last value of
-        the prefix's trend with its missing values bridged, inside the series' span only (NaN
-        before its first and after its last present value, and where the prefix does not
-        determine it: one value present before i).
+        the prefix's trend with its missing values left out, so NaN where x[i] is missing (the
+        prefix's span ends before i) and where the prefix has fewer than 2 values present;
+        gaps before i are bridged.
 $axis_workers
 
     Returns
@@ -227,7 +236,7 @@ $trend_errors
     Examples
     --------
     >>> hp_trend_one_sided([1, 2, 4, 3, 5], period=6).round(3).tolist()
-    [1.0, 1.75, 3.4, 3.515, 4.75]
+    [1.0, 2.0, 3.857, 3.515, 4.75]
     """
     check_policy(nan_policy, "hp_trend_one_sided")
     data = read_panel(x, "x", axis)
@@ -251,20 +260,6 @@ def _window_cost(function, series, n, window):
     return width
 
 
-def _require_bridgeable(block):
-    if block[0] == 0.0:
-        raise ValueError("lamb=0 cannot bridge missing values: the trend is then the series "
-                         "itself, undetermined where a value is missing")
-
-
-def _weighted_window(block, values, present):
-    """The trend of one window with its missing values bridged; NaN with fewer than 2 present."""
-    if present.sum() < 2:
-        return np.full(values.shape, np.nan)
-    return _quillane.hp_trend_weighted(block, np.ascontiguousarray(values),
-                                       present.astype(np.float64), 1)
-
-
 @shared_sections
 def hp_trend_rolling(x, lamb=None, window=None, *, period=None, nan_policy="propagate", axis=0,
                      workers=None):
@@ -283,7 +278,9 @@ $smoothing
     nan_policy : {'propagate', 'raise', 'omit'}, optional
         'propagate' (the default): a missing value makes NaN the value of every window that
         holds it, with a MissingValueWarning. 'raise': as for hp_trend. 'omit': each window's
-        trend with its missing values bridged (NaN for a window with fewer than 2 present).
+        trend over its own span, missing values inside it bridged: NaN where the window's last
+        value is missing or it has fewer than 2 present (computed in the library, as the
+        quillane command's --window --missing omit).
 $axis_workers
 
     Returns
@@ -299,12 +296,12 @@ $trend_errors
     A long call: about `window` operations per value, series * (len(x) - window + 1) *
     window values in all, which cannot be interrupted once the library runs; past 2**37
     (minutes of work) the call is refused. Under 'omit' each window that holds a gap is
-    solved again on its own.
+    solved again on its own span, in the library.
 
     Examples
     --------
     >>> hp_trend_rolling([1, 2, 4, 3, 5], period=6, window=3).round(3).tolist()
-    [nan, nan, 3.4, 2.8, 3.8]
+    [nan, nan, 3.857, 3.429, 4.571]
     """
     check_policy(nan_policy, "hp_trend_rolling")
     if window is None:
@@ -314,19 +311,13 @@ $trend_errors
     shape = data.values.shape
     width = _window_cost("hp_trend_rolling", shape[0] if data.is_panel else 1, shape[-1], window)
     absent = apply_policy(data, nan_policy, spread=SPREADS["hp_trend_rolling"])
-    last = _quillane.hp_trend_rolling(block, np.ascontiguousarray(data.values), width,
-                                      worker_count(workers))
-    if absent is not None:
-        _require_bridgeable(block)
-        # Windows that hold a gap: each solved on its own with weights, its last value kept.
-        values, gaps, ends = (data.values, absent, last) if data.is_panel else (
-            data.values[np.newaxis, :], absent[np.newaxis, :], last[np.newaxis, :])
-        for k in np.flatnonzero(gaps.any(axis=1)):
-            gapped = np.convolve(gaps[k], np.ones(width, dtype=int), "valid") > 0
-            for first in np.flatnonzero(gapped):
-                span = slice(first, first + width)
-                ends[k, first + width - 1] = _weighted_window(block, values[k, span],
-                                                              ~gaps[k, span])[-1]
+    if absent is None:
+        last = _quillane.hp_trend_rolling(block, np.ascontiguousarray(data.values), width,
+                                          worker_count(workers))
+    else:
+        _require_omittable(data, absent, block, width)
+        last = _quillane.hp_trend_rolling_omit(block, _missing_as_nan(data, absent), width,
+                                               worker_count(workers))
     return data.like(last, "rolling_trend")
 
 
@@ -347,8 +338,8 @@ $smoothing
     nan_policy : {'propagate', 'raise', 'omit'}, optional
         'propagate' (the default): a missing value makes NaN the row of every window that
         holds it, with a MissingValueWarning. 'raise': as for hp_trend. 'omit': each window's
-        trend with its missing values bridged (a row of NaN for a window with fewer than 2
-        present).
+        trend over its own span, missing values inside it bridged, NaN before its first and
+        after its last present value (a row of NaN for a window with fewer than 2 present).
 
     Returns
     -------
@@ -377,11 +368,9 @@ $trend_errors
     block = smoothing_block("hp_trend_windows", period, lamb, x)
     width = _window_cost("hp_trend_windows", 1, len(data.values), window)
     absent = apply_policy(data, nan_policy, spread=SPREADS["hp_trend_windows"])
-    trends = _quillane.hp_trend_windows(block, data.values, width)
-    if absent is not None:
-        _require_bridgeable(block)
-        gapped = np.convolve(absent, np.ones(width, dtype=int), "valid") > 0
-        for first in np.flatnonzero(gapped):
-            span = slice(first, first + width)
-            trends[first] = _weighted_window(block, data.values[span], ~absent[span])
+    if absent is None:
+        trends = _quillane.hp_trend_windows(block, data.values, width)
+    else:
+        _require_omittable(data, absent, block, width)
+        trends = _quillane.hp_trend_windows_omit(block, _missing_as_nan(data, absent), width)
     return data.windows_like(trends, width)

@@ -46,8 +46,7 @@ void raiseForStatus(int status) {
     case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
       throw py::value_error("a weighted trend needs at least two values present");
     default:
-      throw py::value_error("the library refused an argument (status " + std::to_string(status) +
-                            ")");
+      throw py::value_error(contract::statusMessage(status));
   }
 }
 
@@ -243,8 +242,10 @@ py::array_t<double> hpTrendOneSided(const Block& block, const Panel& panel,
   return trend;
 }
 
-py::array_t<double> hpTrendRolling(const Block& block, const Panel& panel, std::int64_t window,
-                                   std::int64_t workers) {
+// `rolling`: quillane_hp_trend_rolling, or its _omit form for series whose NaN are missing.
+template <class Rolling>
+py::array_t<double> rollingPerSeries(const Block& block, const Panel& panel, std::int64_t window,
+                                     std::int64_t workers, Rolling rolling) {
   const double* coefficients = blockData(block);
   const PanelShape shape = panelShape(panel, window);
   requireContiguousSeries(shape);
@@ -254,13 +255,27 @@ py::array_t<double> hpTrendRolling(const Block& block, const Panel& panel, std::
   double* out = last.mutable_data();
   const std::ptrdiff_t n = shape.values;
   eachSeries(shape, checkedWorkers(workers), [&](std::int64_t k) {
-    return quillane_hp_trend_rolling(coefficients, shape.values, width, in + k * n, out + k * n);
+    return rolling(coefficients, shape.values, width, in + k * n, out + k * n);
   }, width);
   return last;
 }
 
-// Row i is the trend of x[i : i + window].
-py::array_t<double> hpTrendWindows(const Block& block, const Series& x, std::int64_t window) {
+py::array_t<double> hpTrendRolling(const Block& block, const Panel& panel, std::int64_t window,
+                                   std::int64_t workers) {
+  return rollingPerSeries(block, panel, window, workers, quillane_hp_trend_rolling);
+}
+
+// Missing values are NaN: each window that holds one is solved over its own span.
+py::array_t<double> hpTrendRollingOmit(const Block& block, const Panel& panel,
+                                       std::int64_t window, std::int64_t workers) {
+  return rollingPerSeries(block, panel, window, workers, quillane_hp_trend_rolling_omit);
+}
+
+// Row i is the trend of x[i : i + window]; `windows`: quillane_hp_trend_windows or its _omit
+// form.
+template <class Windows>
+py::array_t<double> windowsOf(const Block& block, const Series& x, std::int64_t window,
+                              Windows perWindow) {
   const double* coefficients = blockData(block);
   const std::int64_t length = lengthOf("x", x);
   enforceSeries(length, window);
@@ -273,23 +288,40 @@ py::array_t<double> hpTrendWindows(const Block& block, const Series& x, std::int
   int status = QUILLANE_OK;
   {
     py::gil_scoped_release released;
-    status = quillane_hp_trend_windows(coefficients, n, width, series, out, width);
+    status = perWindow(coefficients, n, width, series, out, width);
   }
   raiseForStatus(status);
   return trends;
+}
+
+py::array_t<double> hpTrendWindows(const Block& block, const Series& x, std::int64_t window) {
+  return windowsOf(block, x, window, quillane_hp_trend_windows);
+}
+
+py::array_t<double> hpTrendWindowsOmit(const Block& block, const Series& x, std::int64_t window) {
+  return windowsOf(block, x, window, quillane_hp_trend_windows_omit);
 }
 
 using Flags = py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>;
 
 // The shared rules for values left out: the first series of the panel (rows of `missing`)
 // whose trend cannot be formed, as (series, values present, "too_few" or "cannot_bridge"),
-// or None.
-py::object omissionRefusal(double lambda, const Flags& missing) {
+// or None. With a window (rolling and windowed trends) only lambda 0 with a gap inside a
+// window is refused; a window with too few values present has a NaN trend.
+py::object omissionRefusal(double lambda, const Flags& missing,
+                           std::optional<std::int64_t> window) {
   if (missing.ndim() != 2) throw py::value_error("missing must be two-dimensional");
   const auto count = static_cast<std::size_t>(missing.shape(1));
   for (py::ssize_t k = 0; k < missing.shape(0); ++k) {
-    const contract::PresentSpan span =
-        contract::presentSpanOf(missing.data() + static_cast<std::size_t>(k) * count, count);
+    const std::uint8_t* flags = missing.data() + static_cast<std::size_t>(k) * count;
+    const contract::PresentSpan span = contract::presentSpanOf(flags, count);
+    if (window) {
+      if (lambda == 0.0 &&
+          contract::firstGapInsideAWindow(flags, count, static_cast<std::size_t>(*window))) {
+        return py::make_tuple(k, span.present, "cannot_bridge");
+      }
+      continue;
+    }
     if (const auto refusal = contract::refusalOfOmission(lambda, span)) {
       return py::make_tuple(k, span.present,
                             *refusal == contract::OmissionRefusal::tooFewPresent
@@ -362,7 +394,12 @@ void defineTrendBindings(py::module_& module) {
   module.def("hp_trend_rolling", &hpTrendRolling, arg("block"), arg("panel"), arg("window"),
              arg("workers"));
   module.def("hp_trend_windows", &hpTrendWindows, arg("block"), arg("x"), arg("window"));
-  module.def("omission_refusal", &omissionRefusal, arg("lamb"), arg("missing"));
+  module.def("omission_refusal", &omissionRefusal, arg("lamb"), arg("missing"),
+             arg("window") = py::none());
+  module.def("hp_trend_rolling_omit", &hpTrendRollingOmit, arg("block"), arg("panel"),
+             arg("window"), arg("workers"));
+  module.def("hp_trend_windows_omit", &hpTrendWindowsOmit, arg("block"), arg("x"),
+             arg("window"));
   module.def("hp_trend_omit", &hpTrendOmit, arg("block"), arg("panel"), arg("missing"),
              arg("one_sided"), arg("workers"));
   module.def("lambda_of_period", &lambdaOfPeriod, arg("period"));

@@ -101,10 +101,11 @@ def test_rolling_and_window_trends_bridge_the_gaps_of_each_window():
         if PRESENT[span].all():
             assert_same_bits(windows[first], plain[first])
         else:
-            expected = reference.weighted_trend(np.nan_to_num(WITH_GAPS[span]),
-                                                PRESENT[span].astype(float), WEIGHT)
+            # Each window over its own span: NaN before its first and after its last value.
+            expected = inside_span(WITH_GAPS[span], PRESENT[span], WEIGHT)
             np.testing.assert_allclose(windows[first], expected, rtol=1e-9)
         assert_same_bits(rolling[first + window - 1], windows[first][-1])
+    assert np.isnan(rolling[119])  # the last window ends on a missing value
 
 
 def test_one_sided_trend_bridges_the_gaps_of_each_prefix():

@@ -79,6 +79,24 @@ std::string reasonOf(OmissionRefusal refusal) {
          "undetermined where a value is missing";
 }
 
+std::optional<std::size_t> firstGapInsideAWindow(const unsigned char* missing, std::size_t count,
+                                                 std::size_t window) {
+  // A gap at i lies inside some window exactly when the present values nearest to it on
+  // either side, p < i < q, fit in one window: q - p < window.
+  std::optional<std::size_t> previous;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (missing[i]) continue;
+    if (previous && i - *previous > 1 && i - *previous < window) return *previous + 1;
+    previous = i;
+  }
+  return std::nullopt;
+}
+
+std::string statusMessage(int status) {
+  return std::string("the library refused the call: ") + quillane_status_text(status) +
+         " (status " + std::to_string(status) + ")";
+}
+
 int omittedTrend(const double* coefficientBlock, std::int32_t count, const double* series,
                  const unsigned char* missing, bool oneSided, double* trend) {
   if (coefficientBlock == nullptr || series == nullptr || missing == nullptr ||
@@ -105,7 +123,8 @@ int omittedTrend(const double* coefficientBlock, std::int32_t count, const doubl
   if (status != QUILLANE_OK) return status;
   const double missingValue = std::numeric_limits<double>::quiet_NaN();
   for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-    trend[i] = i < span.first || i > span.last ? missingValue : stretch[i - span.first];
+    const bool outside = i < span.first || i > span.last || (oneSided && missing[i]);
+    trend[i] = outside ? missingValue : stretch[i - span.first];
   }
   return QUILLANE_OK;
 }

@@ -51,10 +51,24 @@ std::optional<OmissionRefusal> refusalOfOmission(double lambda, const PresentSpa
 // The words of a refusal, for a host to put after its own naming of the series or lambda.
 std::string reasonOf(OmissionRefusal refusal);
 
+// For rolling and windowed trends with values left out (the toolkit's _omit functions), which
+// refuse lambda 0 when a window has a missing value between two present ones: the first such
+// missing value, or empty. A window with fewer than two present values is no refusal (its
+// trend is NaN).
+std::optional<std::size_t> firstGapInsideAWindow(const unsigned char* missing, std::size_t count,
+                                                 std::size_t window);
+
+// The message a host gives for a toolkit status other than QUILLANE_OK that its own checks did
+// not foresee: the toolkit's sentence (quillane_status_text) and the status.
+std::string statusMessage(int status);
+
 // The trend (oneSided: the one-sided trend) of series[0 .. count - 1] with missing[i] set
 // where value i is left out; series values there are never read. Over the present span it is
 // the toolkit's weighted trend of that stretch (weight 1 present, 0 missing), so a stretch
-// without gaps gives the plain trend's bits; outside the span trend is NaN. The status is the
+// without gaps gives the plain trend's bits; outside the span trend is NaN. One-sided, value i
+// is the last value of that trend of the values up to i, so it is NaN where value i is
+// missing (the prefix's span ends before it), as a rolling trend's window ending on a missing
+// value is. The status is the
 // toolkit's (QUILLANE_OK, QUILLANE_ERROR_NO_MEMORY, QUILLANE_ERROR_TOO_FEW_WEIGHTS for fewer
 // than two present, QUILLANE_ERROR_ARGUMENT for lambda 0 with an interior gap); nothing is
 // written unless it is QUILLANE_OK. trend must not overlap series.
