@@ -14,7 +14,7 @@
 
 namespace quillane::cli {
 
-using CoefficientBlock = std::array<double, 7>;
+using CoefficientBlock = std::array<double, QUILLANE_HP_BLOCK_SIZE>;
 
 // The block of prepareHPFDLL for a period, or of the toolkit for a smoothing weight.
 CoefficientBlock blockForPeriod(int period);

@@ -9,7 +9,7 @@
 #include "contract/trend_contract.h"
 #include "csv_table.h"
 #include "number_format.h"
-#include "regression/degree_dispatch.h"
+#include "quillane.h"
 
 namespace quillane::cli {
 
@@ -62,7 +62,7 @@ std::string plural(std::int64_t count, const std::string& noun) {
                        ", the series " + bound);
     case Argument::degree:
       throw UsageError("--degree " + given + ": the degree must be between 0 and " +
-                       std::to_string(maxRegressionDegree));
+                       std::to_string(QUILLANE_MAX_DEGREE));
     case Argument::firstIndex:
       throw UsageError("--first " + given + ": the first index must lie in the series, 0 to " +
                        std::to_string(static_cast<long>(count) - 1));

@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 
 import quillane
-from support import assert_same_bits, random_walk
+from support import assert_same_bits, gdp, random_walk
 
 # 19 series: not a whole number of SIMD lane groups, so the last group is partial.
 N, K = 300, 19
@@ -104,3 +104,31 @@ def test_a_text_column_is_refused_by_name():
     with pytest.raises(TypeError, match=r"x\['b'\]\[0\] is 'x' \(str\), not a real number; "
                                         r"pass the numeric columns only"):
         quillane.hp_trend(pd.DataFrame({"a": [1.0, 2.0, 3.0], "b": ["x", "y", "z"]}), period=6)
+
+
+def test_an_unbalanced_panel_keeps_each_series_inside_its_span():
+    # A column that starts 20 quarters late and ends 3 early: no straight line is drawn where
+    # it has no data; over its span its trend is the plain trend of that stretch, bit for bit
+    # (it has no interior gap), and the other column is untouched by its gaps.
+    pd = pytest.importorskip("pandas")
+    values = gdp()
+    late = values.copy()
+    late[:20] = np.nan
+    late[-3:] = np.nan
+    frame = pd.DataFrame({"early": values, "late": late},
+                         index=pd.period_range("1959Q1", periods=len(values), freq="Q"))
+    span = slice(20, len(values) - 3)
+    cycle, trend = quillane.hp_filter(frame, 1600, nan_policy="omit")
+    assert trend["late_trend"].iloc[:20].isna().all() and trend["late_trend"].iloc[-3:].isna().all()
+    assert cycle["late_cycle"].iloc[:20].isna().all() and cycle["late_cycle"].iloc[-3:].isna().all()
+    assert_same_bits(trend["late_trend"].to_numpy()[span], quillane.hp_trend(values[span], 1600))
+    assert_same_bits(trend["early_trend"].to_numpy(), quillane.hp_trend(values, 1600))
+    one_sided = quillane.hp_trend_one_sided(frame, 1600, nan_policy="omit")["late_one_sided_trend"]
+    assert one_sided.iloc[:20].isna().all() and one_sided.iloc[-3:].isna().all()
+    assert_same_bits(one_sided.to_numpy()[span], quillane.hp_trend_one_sided(values[span], 1600))
+    rolling = quillane.hp_trend_rolling(frame, 1600, window=12,
+                                        nan_policy="omit")["late_rolling_trend"].to_numpy()
+    # Windows ending inside the first 11 quarters of the span hold its start and the gap
+    # before it: solved over their own span; from the twelfth on, plain windows.
+    assert np.isnan(rolling[:21]).all() and np.isnan(rolling[-3:]).all()
+    assert_same_bits(rolling[31:-3], quillane.hp_trend_rolling(values[span], 1600, window=12)[11:])

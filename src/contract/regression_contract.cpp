@@ -1,8 +1,9 @@
 #include "contract/regression_contract.h"
 
+#include "quillane.h"
+
 #include "contract/measured_digits.h"
 #include "contract/rules.h"
-#include "regression/degree_dispatch.h"
 
 namespace quillane::contract {
 
@@ -13,7 +14,7 @@ std::int64_t spanOf(const RegressionRequest& request) {
 std::optional<Refusal> refusalOf(const RegressionRequest& request) {
   const std::int64_t last = request.valueCount - 1;
   if (auto refusal = atLeast(Argument::valueCount, request.valueCount, 1)) return refusal;
-  if (auto refusal = between(Argument::degree, request.degree, 0, maxRegressionDegree)) {
+  if (auto refusal = between(Argument::degree, request.degree, 0, QUILLANE_MAX_DEGREE)) {
     return refusal;
   }
   if (auto refusal = between(Argument::firstIndex, request.firstIndex, 0, last)) return refusal;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "quillane.h"
+#include "quillane_toolkit.h"
 
 #include "contract/measured_digits.h"
 #include "contract/rules.h"
@@ -19,7 +20,7 @@ std::string twoDigits(double value) {
 }
 
 double smoothingWeight(std::int64_t period) {
-  double block[7] = {};
+  double block[QUILLANE_HP_BLOCK_SIZE] = {};
   prepareHPFDLL(static_cast<std::int32_t>(period), block);
   return block[0];
 }
