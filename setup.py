@@ -10,6 +10,7 @@ Environment: CMAKE (the cmake executable, default "cmake"), CMAKE_BUILD_PARALLEL
 jobs, default 4), QUILLANE_CMAKE_ARGS (extra configure arguments, split like a shell would).
 """
 
+import importlib.util
 import os
 import re
 import shlex
@@ -68,6 +69,26 @@ class BuildWithCMake(build_ext):
         subprocess.run([cmake, "--install", str(build_dir), "--component", "Python",
                         "--prefix", str(package_root)], check=True)
 
+
+def require_build_tools():
+    """A clear stop where the interpreter lacks what a build without isolation uses: pip's
+    --no-build-isolation installs nothing, and setuptools without the `wheel` package only
+    says "invalid command 'bdist_wheel'" (a virtual environment made from an interpreter other
+    than Debian's, which has neither wheel nor numpy)."""
+    needs = {"wheel": ("dist_info", "bdist_wheel", "editable_wheel"),
+             "numpy": ("bdist_wheel", "build_ext", "install", "develop", "editable_wheel")}
+    missing = [name for name, commands in needs.items()
+               if any(command in sys.argv for command in commands)
+               and importlib.util.find_spec(name) is None]
+    if missing:
+        sys.exit(f"quillane: {sys.executable} cannot import {' or '.join(missing)}, which "
+                 "building the package needs. On Debian create the virtual environment from "
+                 "the system interpreter, which has them (python3-wheel, python3-numpy):\n"
+                 "  /usr/bin/python3 -m venv --system-site-packages .venv\n"
+                 "  .venv/bin/python -m pip install --no-build-isolation .")
+
+
+require_build_tools()
 
 setup(
     version=project_version(),

@@ -16,7 +16,8 @@ Command addTrendCommand(CLI::App& app) {
        "  quillane trend --lamb 1600 --column realgdp --plot trend.svg data/macrodata.csv\n"
        "  quillane trend --period 40 --window 60 --column realgdp data/macrodata.csv\n"
        "  quillane trend --lamb 100 --column JAN --plot elnino.svg data/elnino.csv\n"
-       "  quillane trend --lamb 129600 --missing omit --plot co2.svg data/co2.csv",
+       "  quillane trend --lamb ravn-uhlig --column realgdp data/macrodata.csv\n"
+       "  quillane trend --lamb 45697600 --missing omit --plot co2.svg data/co2.csv",
        [request](CLI::App& parser) { addTrendOptions(parser, *request, true); },
        [request] { return trendTitle(*request); },
        [request](const Series& series, MissingPolicy missing) {

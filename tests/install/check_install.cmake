@@ -1,7 +1,9 @@
 # Installs the build tree into a fresh prefix, then builds and runs the C consumer (which calls
 # both libraries) against it twice: through find_package(Quillane) and through pkg-config. Also runs the installed
-# command. Arguments: -DBUILD_DIR -DWORK_DIR -DCONSUMER_DIR -DC_COMPILER -DGENERATOR
-#                    [-DCONFIG (multi-config builds)]
+# command, and compiles and runs every C example of the README as written, against the installed
+# headers alone (quillane_version.h included, which the source tree does not hold).
+# Arguments: -DBUILD_DIR -DWORK_DIR -DCONSUMER_DIR -DC_COMPILER -DGENERATOR -DREADME
+#            [-DCONFIG (multi-config builds)]
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -67,8 +69,31 @@ run("${C_COMPILER}" "${CONSUMER_DIR}/consumer.c" -o "${WORK_DIR}/pkg-config-cons
 set(ENV{LD_LIBRARY_PATH} "${lib_dir}")
 run("${WORK_DIR}/pkg-config-consumer")
 message(STATUS "pkg-config consumer (${pc_version}): ${run_output}")
+
+# 3. The README's C examples, each a whole program, with the flags the README gives.
+file(READ "${README}" readme)
+# C statements end in semicolons, which would split a CMake list: held as a placeholder.
+string(REPLACE ";" "@semicolon@" readme "${readme}")
+string(REGEX MATCHALL "```c\n[^`]*```" examples "${readme}")
+list(LENGTH examples example_count)
+if(example_count EQUAL 0)
+  message(FATAL_ERROR "${README} holds no C example")
+endif()
+set(number 0)
+foreach(example IN LISTS examples)
+  math(EXPR number "${number} + 1")
+  string(REGEX REPLACE "^```c\n" "" example "${example}")
+  string(REGEX REPLACE "```$" "" example "${example}")
+  string(REPLACE "@semicolon@" ";" example "${example}")
+  file(WRITE "${WORK_DIR}/readme-example-${number}.c" "${example}")
+  run("${C_COMPILER}" -std=c99 -Wall -Werror "${WORK_DIR}/readme-example-${number}.c"
+      -o "${WORK_DIR}/readme-example-${number}" ${pc_flags})
+  run("${WORK_DIR}/readme-example-${number}")
+  string(STRIP "${run_output}" shown)
+  message(STATUS "README example ${number}: ${shown}")
+endforeach()
 unset(ENV{LD_LIBRARY_PATH})
 
-# 3. The installed command finds its library by its own run path.
+# 4. The installed command finds its library by its own run path.
 run("${prefix}/bin/quillane" --version)
 message(STATUS "installed command: ${run_output}")
