@@ -183,11 +183,11 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided(
  * that is the solution of (W + lambda K'K) x = W y (W = diag(w), K the second-difference
  * matrix): the pentadiagonal system of HPFDLL with each row's 1 on the diagonal replaced by its
  * weight, solved by the same sweep and back substitution with per-row diagonals. Two values
- * (both weights positive) are their own trend; three are solved in closed form from slot 0
- * alone, the form of HPFDLL with the weights: s = (y0 - 2 y1) + y2,
- * v = lambda (s / (1 + lambda ((1/w0 + 4/w1) + 1/w2))), trend y0 - v/w0, y1 + (2 v)/w1,
- * y2 - v/w2; with one weight 0 the other two values are kept and the third lies on their line
- * ((y0 + y2) 0.5, or (y1 + y1) - y2 and (y1 + y1) - y0 at the ends; NaN when lambda is 0). A missing value is weight 0: its series value is never read into the arithmetic,
+ * (both weights positive) are their own trend. Three values: all weights 1 give HPFDLL's
+ * closed form; three positive weights run the sweep over the rows of W + lambda K'K,
+ * diagonals lambda + w0, w1 - slot 4, lambda + w2, couplings slot 2, slot 2 and slot 0; with
+ * one weight 0 the other two values are kept and the third lies on their line ((y0 + y2) 0.5,
+ * or (y1 + y1) - y2 and (y1 + y1) - y0 at the ends; NaN when lambda is 0). A missing value is weight 0: its series value is never read into the arithmetic,
  * so a NaN or infinity there does not spread, and the trend bridges the gap (across a gap the
  * trend is the smoothest curve, a straight line beyond the last or before the first weighted
  * value).
