@@ -155,7 +155,8 @@ QUILLANE_API void QUILLANE_CALL calculateQuillaneDll(int32_t valueCount, int32_t
  * iRegrV1: the least-squares polynomial of `degree` over series[firstIndex .. firstIndex + span]
  * (span + 1 points), the raw index being the abscissa, written over fitted[firstIndex ..
  * firstIndex + span]; no other element is written. fitted may be series.
- *   0 <= degree <= 8, firstIndex >= 0, firstIndex + span inside both arrays. A singular system
+ *   0 <= degree <= QUILLANE_MAX_DEGREE (8), firstIndex >= 0, firstIndex + span inside both
+ *   arrays. A singular system
  *   (for instance span = -1 with degree >= 1) writes nothing; span < 0 never writes anything.
  *   Conditioning degrades with the degree and with large indices: the power sums are of the raw
  *   index. Rejected, writing nothing: degree outside 0 to 8, negative firstIndex, and
