@@ -77,14 +77,25 @@ QUILLANE_API void QUILLANE_CALL prepareHPFDLL(int32_t period, double *coefficien
 
 /*
  * HPFDLL: the Hodrick-Prescott trend of a series for a cut-off period: the solution x of
- * (I + lambda K'K) x = series, K the second-difference matrix and lambda as in prepareHPFDLL.
- * (For valueCount 2 and 3 the edge rows of the banded system overlap: the diagonal is
- * 1 + 5 lambda, 1 + lambda for two values and 1 + lambda, 1 + 5 lambda, 1 + lambda for three.)
+ * (I + lambda K'K) x = series, K the second-difference matrix and lambda as in prepareHPFDLL,
+ * by a banded factorisation for four or more values and in closed form below:
+ *   - two values (one, out of contract, alike) have no second difference: the trend is the
+ *     series itself, a copy to the bit;
+ *   - three values: with s = (y0 - 2 y1) + y2 and v = lambda (s / (1 + lambda 6)), lambda from
+ *     slot 0 of the block, the trend is y0 - v, y1 + 2 v, y2 - v, each operation rounded on its
+ *     own in this order. This is I + lambda K'K solved exactly (its middle diagonal 1 + 4 lambda),
+ *     and a constant or a line (s = 0) comes back unchanged.
+ *   Mended fault: earlier releases assembled two and three values with the overlapping edge rows
+ *   of the banded system (1 + 5 lambda on the diagonal where K'K has less, and for two values no
+ *   I + lambda K'K at all), so even a constant series did not come back: [100, 100] gave
+ *   [0.19, 0.44] at lambda 1600. Four or more values keep their bits.
  *   series: valueCount elements, read. trend: valueCount elements, written; it may be series
  *   itself or overlap it in any way, since the whole series is read before the first write.
  *   valueCount >= 2. A NaN anywhere in the series, or period 0, makes every trend value NaN.
- *   Out of contract: valueCount 0 or 1 writes nothing; negative fails out of memory.
- *   Working storage: one block of seven doubles and three arrays of valueCount doubles.
+ *   Out of contract: valueCount 1 copies series[0] to trend[0] and touches nothing else;
+ *   0 writes nothing; negative fails out of memory.
+ *   Working storage: one block of seven doubles and three arrays of valueCount doubles, for
+ *   every length.
  */
 QUILLANE_API void QUILLANE_CALL HPFDLL(int32_t period, int32_t valueCount, const double *series,
                                        double *trend);
@@ -97,9 +108,10 @@ QUILLANE_API void QUILLANE_CALL HPFDLL(int32_t period, int32_t valueCount, const
  *   ignored: never read. coefficientBlock: seven doubles, read (slot 3 never); may be shared by
  *   any number of concurrent calls. trend: valueCount elements from index 0, written; trend[0]
  *   is the trend of series[firstIndex]. trend may be series, with any firstIndex.
- *   valueCount >= 2; firstIndex is applied unchecked, a negative one included. Out of contract:
- *   valueCount 0 or 1 writes nothing; negative fails out of memory.
- *   Working storage: three arrays of valueCount doubles.
+ *   valueCount >= 2 (two and three values as for HPFDLL; a hand-filled block's three-value
+ *   trend takes lambda from slot 0); firstIndex is applied unchecked, a negative one included.
+ *   Out of contract: valueCount 1 copies the one value, 0 writes nothing; negative fails out of
+ *   memory. Working storage: three arrays of valueCount doubles.
  */
 QUILLANE_API void QUILLANE_CALL HPFDLLnoLambda(int32_t ignored, int32_t valueCount,
                                                int32_t firstIndex,
@@ -143,7 +155,8 @@ QUILLANE_API void QUILLANE_CALL calculateQuillaneDll(int32_t valueCount, int32_t
  * iRegrV1: the least-squares polynomial of `degree` over series[firstIndex .. firstIndex + span]
  * (span + 1 points), the raw index being the abscissa, written over fitted[firstIndex ..
  * firstIndex + span]; no other element is written. fitted may be series.
- *   0 <= degree <= 8, firstIndex >= 0, firstIndex + span inside both arrays. A singular system
+ *   0 <= degree <= QUILLANE_MAX_DEGREE (8), firstIndex >= 0, firstIndex + span inside both
+ *   arrays. A singular system
  *   (for instance span = -1 with degree >= 1) writes nothing; span < 0 never writes anything.
  *   Conditioning degrades with the degree and with large indices: the power sums are of the raw
  *   index. Rejected, writing nothing: degree outside 0 to 8, negative firstIndex, and

@@ -160,13 +160,14 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows(
 /*
  * quillane_hp_trend_one_sided: the one-sided (expanding-sample) trend, which never revises the
  * past. For every i >= 1, trend[i] is the last value of the trend of series[0 .. i], bit for bit
- * trend[i] of HPFDLLnoLambda(0, i + 1, 0, coefficientBlock, series, t). trend[0] is series[0]
- * itself, to the bit: the trend of one value (it minimises (y0 - x0)^2, and there is no second
- * difference to penalise).
+ * trend[i] of HPFDLLnoLambda(0, i + 1, 0, coefficientBlock, series, t). trend[0] and trend[1]
+ * are series[0] and series[1] themselves, to the bit: the trends of one and two values (there is
+ * no second difference to penalise), and trend[2] is the closed form of HPFDLL for three.
  *   series, trend: valueCount values, read and written; valueCount >= 1. trend may be series
  *   itself (each value is read before its trend is written) but must not overlap it otherwise.
  *   The block's six values are used as they stand, as HPFDLLnoLambda uses them. A NaN at
- *   series[k] makes trend[k ..] NaN and leaves trend[0 .. k-1] as they are.
+ *   series[k] makes trend[k] and every later trend[i] from i = 2 on NaN (trend[1] is
+ *   series[1] whatever series[0] holds) and leaves trend[0 .. k-1] as they are.
  *   Cost: one forward sweep of the long system, and at each i the prefix's own last two rows
  *   finished from the sweep's state: six divisions, 16 multiplications and 15 subtractions per
  *   value, O(valueCount) in all (valueCount prefix solves would be O(valueCount^2)). Working
@@ -181,16 +182,19 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided(
  *     sum w_i (y_i - x_i)^2 + lambda sum (x_{i-1} - 2 x_i + x_{i+1})^2,
  * that is the solution of (W + lambda K'K) x = W y (W = diag(w), K the second-difference
  * matrix): the pentadiagonal system of HPFDLL with each row's 1 on the diagonal replaced by its
- * weight (for valueCount 2 and 3 that system keeps HPFDLL's overlapping edge rows, 5 lambda on
- * the diagonal where they meet), solved by the same sweep and back substitution with per-row
- * diagonals. A missing value is weight 0: its series value is never read into the arithmetic,
+ * weight, solved by the same sweep and back substitution with per-row diagonals. Two values
+ * (both weights positive) are their own trend. Three values: all weights 1 give HPFDLL's
+ * closed form; three positive weights run the sweep over the rows of W + lambda K'K,
+ * diagonals lambda + w0, w1 - slot 4, lambda + w2, couplings slot 2, slot 2 and slot 0; with
+ * one weight 0 the other two values are kept and the third lies on their line ((y0 + y2) 0.5,
+ * or (y1 + y1) - y2 and (y1 + y1) - y0 at the ends; NaN when lambda is 0). A missing value is weight 0: its series value is never read into the arithmetic,
  * so a NaN or infinity there does not spread, and the trend bridges the gap (across a gap the
  * trend is the smoothest curve, a straight line beyond the last or before the first weighted
  * value).
- *   The diagonals are formed from slot 0 (lambda) and slot 4 (-4 lambda) in the order
- *   prepareHPFDLL forms slots 1, 5 and 6, with the weight where it adds 1: lambda + w,
- *   w + (4 lambda + lambda), lambda + (w + (4 lambda + lambda)); the couplings are slots 2, 4 and
- *   0 as they stand. So all weights 1 give, bit for bit, the trend of HPFDLLnoLambda (and of
+ *   From four values on, the diagonals are formed from slot 0 (lambda) and slot 4 (-4 lambda)
+ *   in the order prepareHPFDLL forms slots 1, 5 and 6, with the weight where it adds 1:
+ *   lambda + w, w + (4 lambda + lambda), lambda + (w + (4 lambda + lambda)); the couplings are
+ *   slots 2, 4 and 0 as they stand. So all weights 1 give, bit for bit, the trend of HPFDLLnoLambda (and of
  *   HPFDLL) for every block of prepareHPFDLL, quillane_hp_block_from_period or
  *   quillane_hp_block_from_lambda. Slots 1, 5 and 6 are never read: a block filled by hand
  *   gives its lambda from slot 0 and 4 lambda from slot 4.

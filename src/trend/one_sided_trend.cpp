@@ -33,6 +33,7 @@ struct WeightedSample {
 // Diagonals and right-hand sides from the weights; counts the positive weights so far to tell
 // the prefixes whose end is determined.
 struct WeightedRows {
+  const double* block;
   WeightedDiagonal diagonals;
   const double* series;
   const double* weights;
@@ -54,7 +55,7 @@ struct WeightedRows {
     if (positive < 2) return end(s2, undetermined());
     const double samples[3] = {s0.y, s1.y, s2.y};
     const double sampleWeights[3] = {s0.weight, s1.weight, s2.weight};
-    return weightedTrendOfThreeValues(diagonals.lambda, samples, sampleWeights).x2;
+    return weightedTrendOfThreeValues(block, samples, sampleWeights).x2;
   }
   double end(const WeightedSample& s, double swept) const {
     if (positive >= 2) return swept;
@@ -75,7 +76,7 @@ void oneSidedTrend(const double* coefficientBlock, std::int32_t valueCount, cons
 void oneSidedWeightedTrend(const double* coefficientBlock, std::int32_t valueCount,
                            const double* series, const double* weights, double* trend) {
   if (valueCount < 1) return;
-  WeightedRows rows{WeightedDiagonal(coefficientBlock), series, weights};
+  WeightedRows rows{coefficientBlock, WeightedDiagonal(coefficientBlock), series, weights};
   sweepPrefixEnds(coefficientBlock, rows, valueCount, trend);
 }
 

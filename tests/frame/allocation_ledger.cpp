@@ -39,6 +39,19 @@ bool AllocationLedger::releasedInOrder(std::size_t enclosing) const {
   return true;
 }
 
+bool AllocationLedger::releasedInnerFirst(std::size_t outer) const {
+  if (releasedCount != obtainedCount) return false;
+  const std::size_t held = outer < obtainedCount ? outer : obtainedCount;
+  const std::size_t inner = obtainedCount - held;
+  for (std::size_t i = 0; i < inner; ++i) {
+    if (released[i] != obtained[held + i]) return false;
+  }
+  for (std::size_t i = 0; i < held; ++i) {
+    if (released[inner + i] != obtained[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace quillane::testing
 
 namespace {

@@ -36,6 +36,9 @@ struct AllocationLedger {
   // scopes, such as HPFDLL's coefficient block around the solve's bands) last and innermost
   // first, and all others in the order they were obtained.
   bool releasedInOrder(std::size_t enclosing) const;
+  // True when every block was released, those after the first `outer` (a call nested in one
+  // that holds `outer` blocks) first, then the outer ones, each group in the order obtained.
+  bool releasedInnerFirst(std::size_t outer) const;
 };
 
 extern AllocationLedger allocationLedger;

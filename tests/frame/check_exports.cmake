@@ -44,7 +44,7 @@ string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" listed "${CMAKE_MATCH_1}")
 list(SORT listed)
 
 # The routines the header exports.
-file(STRINGS "${HEADER}" header_lines REGEX "${API_MACRO} .* ${CALL_MACRO} [A-Za-z0-9_]+\\(")
+file(STRINGS "${HEADER}" header_lines REGEX "${API_MACRO} .*[ *]${CALL_MACRO} [A-Za-z0-9_]+\\(")
 set(declared "")
 foreach(line IN LISTS header_lines)
   string(REGEX REPLACE ".*${CALL_MACRO} ([A-Za-z0-9_]+)\\(.*" "\\1" name "${line}")

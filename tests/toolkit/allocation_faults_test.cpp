@@ -28,6 +28,8 @@ struct CallerArrays {
 
   CallerArrays() : series(4 * valueCount), output(4 * valueCount), block(QUILLANE_HP_BLOCK_SIZE) {
     for (std::size_t i = 0; i < series.size(); ++i) series[i] = 0.25 * double(i % 17);
+    // The second stretch of values holds gaps, for the trends that treat NaN as missing.
+    series[valueCount + 7] = series[valueCount + 30] = series[valueCount + 31] = 0.0 / 0.0;
     quillane_hp_block_from_period(10, block.data());
   }
   std::vector<std::vector<std::uint64_t>> snapshot() const {
@@ -39,6 +41,7 @@ struct AllocatingCall {
   const char* name;
   std::size_t blocks;  // requests of a call that succeeds
   int (*call)(CallerArrays& a);
+  std::size_t outer = 0;  // blocks held around a nested plain call, released after its own
 };
 
 const AllocatingCall allocatingCalls[] = {
@@ -59,6 +62,21 @@ const AllocatingCall allocatingCalls[] = {
        return quillane_hp_trend_windows(a.block.data(), 20, 5, a.series.data(), a.output.data(),
                                         6);
      }},
+    // A copy of the series and a window's span solve (three bands, weights, trend), then the
+    // plain rolling trend's storage.
+    {"RollingOmit", 9,
+     [](CallerArrays& a) {
+       return quillane_hp_trend_rolling_omit(a.block.data(), valueCount, 9,
+                                             a.series.data() + valueCount, a.output.data());
+     },
+     6},
+    // A window's span solve (three bands, weights), then the plain windows' storage.
+    {"WindowsOmit", 7,
+     [](CallerArrays& a) {
+       return quillane_hp_trend_windows_omit(a.block.data(), 20, 5, a.series.data() + valueCount,
+                                             a.output.data(), 6);
+     },
+     4},
     // The three bands. The series serves as its own weights: not negative, zero at every
     // seventeenth value.
     {"Weighted", 3,
@@ -82,7 +100,7 @@ TEST_P(FailingAllocation, EveryRequestFailingReportsAndLeavesEverythingAsItWas) 
 
     ASSERT_FALSE(allocationLedger.overflow);
     EXPECT_EQ(allocationLedger.outstanding(), 0u) << "blocks leaked";
-    EXPECT_TRUE(allocationLedger.releasedInOrder(0));
+    EXPECT_TRUE(allocationLedger.releasedInnerFirst(c.outer));
     EXPECT_FALSE(allocationLedger.formMismatch);
     if (status == QUILLANE_OK) {
       EXPECT_EQ(allocationLedger.requests, c.blocks);

@@ -154,4 +154,74 @@ TEST(ShortWindows, ManyWindowsEachAsTheExport) {
   }
 }
 
+// The error of quillane_hp_trend_weighted on three values over the bound of a backward-stable
+// solve of W + lambda K'K, n eps cond(A) max|x| (cond in the infinity norm from the dense
+// inverse).
+double errorOverStableBound(const double* block, const double* y, const double* w) {
+  using quillane::testing::Matrix;
+  using quillane::testing::solveDense;
+  double x[3];
+  EXPECT_EQ(quillane_hp_trend_weighted(block, 3, y, w, x), QUILLANE_OK);
+  const Matrix a = quillane::testing::trendMatrix({w[0], w[1], w[2]}, block[0]);
+  std::vector<long double> b(3);
+  for (int i = 0; i < 3; ++i) b[i] = w[i] > 0 ? w[i] * static_cast<long double>(y[i]) : 0.0L;
+  const auto ref = solveDense(a, b);
+  long double normA = 0, normInverse = 0, largest = 0, error = 0;
+  std::vector<long double> rowSums(3, 0.0L);
+  for (int col = 0; col < 3; ++col) {
+    std::vector<long double> unit(3, 0.0L);
+    unit[col] = 1;
+    const auto column = solveDense(a, unit);
+    for (int r = 0; r < 3; ++r) rowSums[r] += std::fabs(column[r]);
+  }
+  for (int r = 0; r < 3; ++r) {
+    long double rowSum = 0;
+    for (long double v : a[r]) rowSum += std::fabs(v);
+    normA = std::max(normA, rowSum);
+    normInverse = std::max(normInverse, rowSums[r]);
+    largest = std::max(largest, std::fabs(ref[r]));
+    error = std::max(error, std::fabs(x[r] - ref[r]));
+  }
+  const long double bound = 3 * DBL_EPSILON * normA * normInverse * largest;
+  return bound > 0 ? static_cast<double>(error / bound) : (error == 0 ? 0.0 : INFINITY);
+}
+
+// A value far from its neighbours under a small weight: the trend stays near the neighbours.
+// The unweighted closed form divided through by the weights (x1 = y1 + 2 v / w1) loses |y1| /
+// |x| to cancellation here, 180 times the bound; then weights 0, 1 or far apart (2^-12 to
+// 2^13) at random.
+TEST(ShortWeighted, ThreeValuesWithinTheStableBound) {
+  double block[QUILLANE_HP_BLOCK_SIZE];
+  prepareHPFDLL(6, block);
+  const double y[3] = {0.1, 1000, 0.1}, w[3] = {4, 1e-6, 7};
+  EXPECT_LE(errorOverStableBound(block, y, w), 1.0);
+  std::uint64_t state = 0x5eed3;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;  // [0, 1)
+  };
+  double worst = 0;
+  for (std::int32_t period : {2, 3, 6, 10, 40, 100, 400}) {
+    prepareHPFDLL(period, block);
+    for (int round = 0; round < 4000; ++round) {
+      double ys[3], ws[3];
+      int positive = 0;
+      for (int i = 0; i < 3; ++i) {
+        ys[i] = 10 * next() - 5 + i;
+        const double kind = next();
+        ws[i] = kind < 0.25 ? 0.0
+                            : (kind < 0.5 ? 1.0
+                                          : std::ldexp(1 + next(),
+                                                       static_cast<int>(25 * next()) - 12));
+        positive += ws[i] > 0 ? 1 : 0;
+      }
+      if (positive < 2) continue;
+      const double ratio = errorOverStableBound(block, ys, ws);
+      ASSERT_LE(ratio, 1.0) << "period " << period << " round " << round;
+      worst = std::max(worst, ratio);
+    }
+  }
+  RecordProperty("worstErrorOverBound", std::to_string(worst));
+}
+
 }  // namespace

@@ -221,7 +221,9 @@ TEST(WeightedTrend, AgreesWithADenseSolveWithinConditionTimesRounding) {
         largestError = std::max(largestError, std::fabs(trend[i] - reference[i]));
       }
       const long double bound = n * DBL_EPSILON * normA * normInverse * largestMagnitude(reference);
-      EXPECT_LE(largestError, bound);  // the errors seen stay below a twentieth of it
+      // Errors seen: 0.03 of the bound over these cases; up to 0.4 for three and four values
+      // with far-apart weights (docs/reference.md).
+      EXPECT_LE(largestError, bound);
       worstRatio = std::max(worstRatio, static_cast<double>(largestError / bound));
     }
   }

@@ -20,8 +20,10 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
 endif()
 add_executable(quillane_windows_host ${host_sources})
 target_compile_features(quillane_windows_host PRIVATE cxx_std_17)
+get_property(export_tables GLOBAL PROPERTY QUILLANE_EXPORT_TABLE_DIR)
 target_include_directories(quillane_windows_host PRIVATE
-  "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/include" "${PROJECT_BINARY_DIR}/include")
+  "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/include" "${PROJECT_BINARY_DIR}/include"
+  "${export_tables}")
 target_link_libraries(quillane_windows_host PRIVATE quillane_test_support version)
 target_link_options(quillane_windows_host PRIVATE -static-libgcc -static-libstdc++)
 quillane_exact_arithmetic(quillane_windows_host)

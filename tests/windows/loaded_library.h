@@ -21,11 +21,10 @@ struct ExportEntry {
   std::uint32_t argumentBytes;  // the block a 32-bit callee removes
 };
 
-// In ascending byte order of the names, which is the order of the ordinals.
+// In ascending byte order of the names, which is the order of the ordinals: the library's
+// export list (src/frame/exports.txt), as generated at configure time.
 inline constexpr ExportEntry exportTable[] = {
-    {"HPFDLL", 1, 16},         {"HPFDLLnoLambda", 2, 24}, {"calculateQuillaneDll", 3, 24},
-    {"iRegrV1", 4, 20},        {"prepareHPFDLL", 5, 8},   {"sigma3Bands", 6, 60},
-    {"sigmaBands", 7, 44},
+#include "quillane.inc"
 };
 
 #if defined(__i386__)

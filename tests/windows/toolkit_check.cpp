@@ -17,20 +17,14 @@ namespace {
 
 struct ToolkitEntry {
   const char* name;
+  std::uint32_t ordinal;
   std::uint32_t argumentBytes;  // the block a 32-bit callee removes
 };
 
-// In ascending byte order of the names, the order of the export directory.
+// In ascending byte order of the names, the order of the export directory: the toolkit's export
+// list (src/toolkit/exports.txt), as generated at configure time.
 constexpr ToolkitEntry toolkitTable[] = {
-    {"quillane_harmonic_components", 28},
-    {"quillane_hp_block_from_lambda", 12},
-    {"quillane_hp_block_from_period", 8},
-    {"quillane_hp_trend_many", 36},
-    {"quillane_hp_trend_one_sided", 16},
-    {"quillane_hp_trend_one_sided_weighted", 20},
-    {"quillane_hp_trend_rolling", 20},
-    {"quillane_hp_trend_weighted", 20},
-    {"quillane_hp_trend_windows", 24},
+#include "quillane_toolkit.inc"
 };
 
 template <class Function>
@@ -181,6 +175,41 @@ void checkToolkit(const char* toolkitPath, const char* corePath) {
   if (!CHECK(differing == 0)) std::printf("  %d windows differ from HPFDLLnoLambda\n", differing);
   CHECK(std::isnan(last[0]) && std::isnan(last[window - 2]));
 
+  // With gaps: windows without one keep the plain bits, the window ending on a missing value
+  // has no last value, and lambda 0 with a bridged gap is refused.
+  auto* rollingOmit =
+      lookUp<decltype(quillane_hp_trend_rolling_omit)>(toolkit, "quillane_hp_trend_rolling_omit");
+  auto* windowsOmit =
+      lookUp<decltype(quillane_hp_trend_windows_omit)>(toolkit, "quillane_hp_trend_windows_omit");
+  auto* statusText = lookUp<decltype(quillane_status_text)>(toolkit, "quillane_status_text");
+  if (CHECK(rollingOmit && windowsOmit && statusText)) {
+    const std::vector<double> gappy = series(length, 99u, 150);
+    std::vector<double> lastOmit(length), trendsOmit(trends.size());
+    CHECK(rollingOmit(block, length, window, gappy.data(), lastOmit.data()) == QUILLANE_OK);
+    CHECK(windowsOmit(block, length, window, gappy.data(), trendsOmit.data(), stride) ==
+          QUILLANE_OK);
+    differing = 0;
+    for (std::int32_t first = 0; first < windowCount; ++first) {
+      const bool gap = first <= 150 && 150 < first + window;
+      if (gap) continue;
+      if (bitsOf(lastOmit[first + window - 1]) != bitsOf(last[first + window - 1]) ||
+          !sameValues(trendsOmit.data() + first * stride, trends.data() + first * stride, window)) {
+        ++differing;
+      }
+    }
+    if (!CHECK(differing == 0)) std::printf("  %d clean windows differ with gaps\n", differing);
+    CHECK(std::isnan(lastOmit[150]) && std::isfinite(lastOmit[151]));
+    CHECK(std::isnan(trendsOmit[150 * stride]) && std::isfinite(trendsOmit[150 * stride + 1]));
+    double zero[QUILLANE_HP_BLOCK_SIZE] = {};
+    blockFromLambda(0.0, zero);
+    std::vector<double> kept(length, 5.0);
+    CHECK(rollingOmit(zero, length, window, gappy.data(), kept.data()) == QUILLANE_ERROR_ARGUMENT);
+    CHECK(kept[0] == 5.0 && kept[length - 1] == 5.0);
+    CHECK(std::strcmp(statusText(99), "unknown status") == 0);
+    CHECK(statusText(QUILLANE_ERROR_NO_MEMORY) != nullptr &&
+          std::strcmp(statusText(QUILLANE_ERROR_NO_MEMORY), "unknown status") != 0);
+  }
+
   // Refused, and out of memory, with nothing written and no exception leaving the call.
   std::vector<double> output(64, 5.0);
   CHECK(rolling(block, 64, 1, values.data(), output.data()) == QUILLANE_ERROR_ARGUMENT);
@@ -206,6 +235,11 @@ void checkToolkit(const char* toolkitPath, const char* corePath) {
                std::int32_t{60}, std::int32_t{20}, values.data(), out.data(), std::int32_t{20});
   checkCleanUp(toolkit, "quillane_hp_trend_one_sided", static_cast<const double*>(block), length,
                values.data(), out.data());
+  checkCleanUp(toolkit, "quillane_hp_trend_rolling_omit", static_cast<const double*>(block),
+               length, window, values.data(), out.data());
+  checkCleanUp(toolkit, "quillane_hp_trend_windows_omit", static_cast<const double*>(block),
+               std::int32_t{60}, std::int32_t{20}, values.data(), out.data(), std::int32_t{20});
+  checkCleanUp(toolkit, "quillane_status_text", std::int32_t{QUILLANE_OK});
 #endif
 }
 
