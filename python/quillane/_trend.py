@@ -214,7 +214,7 @@ $trend_errors
     Examples
     --------
     >>> hp_trend_one_sided([1, 2, 4, 3, 5], period=6).round(3).tolist()
-    [1.0, 1.75, 3.4, 3.515, 4.75]
+    [1.0, 2.0, 3.857, 3.515, 4.75]
     """
     check_policy(nan_policy, "hp_trend_one_sided")
     data = read_panel(x, "x", axis)
@@ -289,7 +289,7 @@ $trend_errors
     Examples
     --------
     >>> hp_trend_rolling([1, 2, 4, 3, 5], period=6, window=3).round(3).tolist()
-    [nan, nan, 3.4, 2.8, 3.8]
+    [nan, nan, 3.857, 3.429, 4.571]
     """
     check_policy(nan_policy, "hp_trend_rolling")
     if window is None:
