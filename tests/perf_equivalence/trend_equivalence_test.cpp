@@ -1,6 +1,7 @@
 // The trend solve takes its matrix entries straight from the coefficient block inside the
 // forward sweep; the transcription assembles the bands first. Both must give the same bits for
-// every size (the edge rows overlap differently for n = 2, 3, 4), every block, and every series.
+// every size (up to three values in closed form, four with the edge rows meeting), every block,
+// and every series.
 #include <gtest/gtest.h>
 
 #include <cstdint>

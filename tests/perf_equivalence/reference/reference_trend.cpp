@@ -1,5 +1,5 @@
-// Reference trend solve: bands assembled in full by the nine writes (later writes win where
-// edge rows overlap), then the forward sweep reading them back, then back substitution.
+// Reference trend solve: up to three values in closed form; from four on, bands assembled in
+// full by the nine writes, then the forward sweep reading them back, then back substitution.
 #include "reference/reference_routines.h"
 
 #include <vector>
@@ -7,6 +7,19 @@
 namespace quillane::reference {
 
 void solveHPF(const double* c, std::int32_t n, const double* series, double* trend) {
+  // Up to three values in closed form: the series itself, or x = y - lambda u (1, -2, 1).
+  if (n < 3) {
+    for (std::int32_t j = 0; j < n; ++j) trend[j] = series[j];
+    return;
+  }
+  if (n == 3) {
+    const double y0 = series[0], y1 = series[1], y2 = series[2];
+    const double v = c[0] * (((y0 - 2.0 * y1) + y2) / (1.0 + c[0] * 6.0));
+    trend[0] = y0 - v;
+    trend[1] = y1 + 2.0 * v;
+    trend[2] = y2 - v;
+    return;
+  }
   std::vector<double> diagonal(static_cast<std::size_t>(n));
   std::vector<double> offDiagonal1(static_cast<std::size_t>(n));
   std::vector<double> offDiagonal2(static_cast<std::size_t>(n));
