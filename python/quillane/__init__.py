@@ -31,8 +31,9 @@ Missing values
 NaN, masked entries, pd.NA (nullable Int64, Float64, boolean) and None are missing values,
 never read as their fill values. nan_policy='propagate' (the default, as in scipy) lets them
 spread as NaN through the result and warns with MissingValueWarning, which counts them;
-nan_policy='omit' bridges them (the trend functions; sigma_bands takes sigma over the pairs
-present); nan_policy='raise' refuses them with ValueError naming the first.
+nan_policy='omit' leaves them out (the trend functions bridge the gaps inside each series'
+span, from its first to its last present value, and keep the values outside it missing, as
+the quillane command's --missing omit does; sigma_bands takes sigma over the pairs present); nan_policy='raise' refuses them with ValueError naming the first.
 
 Errors and warnings
 -------------------

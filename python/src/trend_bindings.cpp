@@ -43,8 +43,6 @@ void raiseForStatus(int status) {
     case QUILLANE_ERROR_NO_MEMORY:
       PyErr_SetString(PyExc_MemoryError, "the library could not obtain its working storage");
       throw py::error_already_set();
-    case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
-      throw py::value_error("a weighted trend needs at least two values present");
     default:
       throw py::value_error(contract::statusMessage(status));
   }
