@@ -29,3 +29,18 @@ echo "$install_lines"
 (cd "$scratch" && bash -euo pipefail -c "$install_lines")
 (cd "$scratch" && .venv/bin/python -c "$example")
 echo "the README's Python install and example work as written"
+
+# A virtual environment without the system's packages has neither numpy nor wheel, as one made
+# from another interpreter: the build must say what to do, not "invalid command 'bdist_wheel'".
+/usr/bin/python3 -m venv "$scratch/bare"
+if (cd "$scratch" && bare/bin/python -m pip install --no-index --no-build-isolation . \
+      > "$scratch/bare.log" 2>&1); then
+  echo "pip installed into an environment without numpy and wheel" >&2
+  exit 1
+fi
+if ! grep -q "create the virtual environment from the system interpreter" "$scratch/bare.log"; then
+  cat "$scratch/bare.log" >&2
+  echo "the failed build did not say which interpreter to use" >&2
+  exit 1
+fi
+echo "an environment without numpy and wheel is told which interpreter to use"

@@ -298,5 +298,51 @@ TEST(Chaining, BandsAroundAFittedSegment) {
   }
 }
 
+// --lamb ravn-uhlig reads the observations per year from the index's step and gives the trend
+// of 1600 (S / 4)^4, bit for bit the trend of that lambda given directly.
+TEST(RavnUhlig, LambdaFromTheIndexStep) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> index;  // one cell a row, repeated over the rows as needed
+    std::vector<std::string> extra;
+    double lambda;
+  };
+  const std::vector<Case> cases = {
+      {"years", {"1990", "1991", "1992", "1993", "1994", "1995", "1996", "1997"}, {}, 6.25},
+      {"year_on_each_quarters_row", {"1990", "1990", "1990", "1990", "1991", "1991", "1991", "1991"}, {}, 1600},
+      {"weekly_dates", {"19580329", "19580405", "19580412", "19580419", "19580426", "19580503", "19580510", "19580517"}, {}, 45697600},
+      {"monthly_iso_dates", {"2000-01-01", "2000-02-01", "2000-03-01", "2000-04-01", "2000-05-01", "2000-06-01", "2000-07-01", "2000-08-01"}, {}, 129600},
+      {"months", {"2000-01", "2000-02", "2000-03", "2000-04", "2000-05", "2000-06", "2000-07", "2000-08"}, {}, 129600},
+      {"quarters", {"2000Q1", "2000Q2", "2000Q3", "2000Q4", "2001Q1", "2001Q2", "2001Q3", "2001Q4"}, {}, 1600},
+      {"per_year_given", {"a", "b", "c", "d", "e", "f", "g", "h"}, {"--index", "date", "--per-year", "12"}, 129600},
+  };
+  const double values[] = {3, 1, 4, 1, 5, 9, 2, 6};
+  for (const Case& c : cases) {
+    const auto directory = scratchDirectory();
+    std::string text = "date,v\n";
+    for (std::size_t row = 0; row < 8; ++row) text += c.index[row] + "," + std::to_string(values[row]) + "\n";
+    writeText(directory / "in.csv", text);
+    std::vector<std::string> arguments{"trend", "--lamb", "ravn-uhlig", "-c", "v"};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    arguments.push_back("in.csv");
+    const CommandResult run = runQuillane(arguments, directory);
+    ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+    char lambda[32];
+    std::snprintf(lambda, sizeof lambda, "= %.17g", c.lambda);
+    EXPECT_NE(run.err.find("quillane: note: --lamb ravn-uhlig:"), std::string::npos) << c.name;
+    EXPECT_NE(run.err.find(lambda), std::string::npos) << c.name << ": " << run.err;
+    double block[QUILLANE_HP_BLOCK_SIZE];
+    ASSERT_EQ(quillane_hp_block_from_lambda(c.lambda, block), QUILLANE_OK);
+    double trend[8];
+    HPFDLLnoLambda(0, 8, 0, block, values, trend);
+    const auto output = lines(run.out);
+    ASSERT_EQ(output.size(), 9u) << c.name;
+    for (std::size_t row = 0; row < 8; ++row) {
+      EXPECT_SAME_BITS(std::strtod(field(output[row + 1], 2).c_str(), nullptr), trend[row])
+          << c.name << " row " << row;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillane::testing
