@@ -1,8 +1,7 @@
 // Where the entries of row j of the trend filter's n-row system come from: which coefficient
-// slot its diagonal takes, and its two couplings. The rules are those of the band assembly,
-// whose later writes win where edge rows coincide (n < 4): row n-2 takes the near-edge diagonal
-// before row n-1 and row 1 are looked at, so for n = 3 the middle diagonal is 1 + 5 lambda and
-// for n = 2 diagonal[0] is too.
+// slot its diagonal takes, and its two couplings, for n >= 4 (up to three values the trend is
+// solved in closed form, short_trends.h). Where the edge rows meet (n = 4) row n-2 takes the
+// near-edge diagonal before row 1 is looked at; both are the near-edge slot.
 //
 // A system whose rows 0 .. m-3 are those of a longer system (every prefix of a series, the
 // one-sided trend's view) differs from it only in its last two rows, which take the near-edge

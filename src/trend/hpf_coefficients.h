@@ -1,5 +1,6 @@
 // HpfCoefficients: the seven-slot block of the trend filter's smoothing weight and the entry
-// values of its system matrix I + lambda K'K (K the second-difference matrix):
+// values of its system matrix I + lambda K'K (K the second-difference matrix), for n >= 4 (the
+// trends of up to three values take slot 0 alone, short_trends.h):
 //
 //   slot 0  lambda        second off-diagonal, rows 0 .. n-3
 //   slot 1  1 + lambda    diagonal, rows 0 and n-1

@@ -1,6 +1,6 @@
 // Observation weights of the weighted trend: minimise sum w_i (y_i - x_i)^2 + lambda sum (second
 // differences of x)^2, whose system is the trend filter's with the unit diagonal replaced by the
-// weights, W + lambda K'K (for n = 2 and 3, the band assembly's matrix with its 1s replaced).
+// weights, W + lambda K'K (up to three values see short_trends.h).
 //
 // The diagonals are formed from slots 0 (lambda) and 4 (-4 lambda) of the block in the order
 // the block's own diagonal slots were formed, with the weight where the block adds 1:

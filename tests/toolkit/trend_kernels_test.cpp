@@ -1,5 +1,5 @@
 // Every SIMD kernel this processor runs, held bit for bit to HPFDLLnoLambda on each series and
-// each window (any NaN matches any NaN): random lengths from 2 (where the edge rows overlap) to a
+// each window (any NaN matches any NaN): random lengths from 2 (the closed forms before the kernels) to a
 // few thousand, prepared and hand-filled blocks, awkward values, every storage layout, and
 // counts that leave the last group of lanes part-filled.
 #include <gtest/gtest.h>
