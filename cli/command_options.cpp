@@ -158,7 +158,12 @@ void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequire
                              return;
                            }
                            double value = 0.0;
-                           if (readDouble(text, value) != NumberText::number) {
+                           const NumberText reading = readDouble(text, value);
+                           if (reading == NumberText::outOfRange) {
+                             throw UsageError("--lamb " + text +
+                                              ": outside the range of a double");
+                           }
+                           if (reading != NumberText::number) {
                              throw UsageError("--lamb " + text +
                                               ": not a number (or ravn-uhlig)");
                            }

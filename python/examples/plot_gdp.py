@@ -4,9 +4,10 @@ Run from the source tree after `cmake --workflow --preset test`:
 
     PYTHONPATH=build/default/python /usr/bin/python3 python/examples/plot_gdp.py gdp.png
 
-The sample is data/macrodata.csv (quarterly, 1959Q1-2009Q3). The trend has a cut-off period of
-40 quarters (lambda = hp_weight(40), about 1649, near the customary 1600 for quarterly data); the
-bands lie at 1 and 2 sigma of the series around its trend.
+The sample is data/macrodata.csv (quarterly, 1959Q1-2009Q3). The trend has lambda 1600, the
+customary weight for quarterly data (Ravn and Uhlig's rule for 4 observations a year), which
+cuts off cycles longer than hp_period(1600), about 39.7 quarters; the bands lie at 1 and 2 sigma
+of the series around its trend.
 """
 
 import argparse
@@ -22,7 +23,7 @@ import numpy as np  # noqa: E402
 import quillane  # noqa: E402
 
 SAMPLE = Path(__file__).resolve().parents[2] / "data" / "macrodata.csv"
-PERIOD = 40
+LAMBDA = quillane.ravn_uhlig_lambda(4)  # 1600
 
 
 def read_sample(path):
@@ -34,7 +35,7 @@ def read_sample(path):
 
 
 def plot(years, gdp, output):
-    cycle, trend = quillane.hp_filter(gdp, period=PERIOD, nan_policy="raise")
+    cycle, trend = quillane.hp_filter(gdp, LAMBDA, nan_policy="raise")
     (upper1, lower1), (upper2, lower2) = quillane.sigma_bands(gdp, trend, (1.0, 2.0))
 
     figure, (levels, deviations) = plt.subplots(
@@ -43,7 +44,8 @@ def plot(years, gdp, output):
     levels.fill_between(years, lower1, upper1, color="tab:blue", alpha=0.35, label="1 sigma band")
     levels.plot(years, gdp, color="black", linewidth=1.0, label="real GDP")
     levels.plot(years, trend, color="tab:red", linewidth=1.5,
-                label=f"HP trend, period {PERIOD} (lambda {quillane.hp_weight(PERIOD):.0f})")
+                label=f"HP trend, lambda {LAMBDA:.0f} (cut-off "
+                      f"{quillane.hp_period(LAMBDA):.1f} quarters)")
     levels.set_ylabel("billions of chained 2005 dollars")
     levels.set_title("US real GDP, quarterly, with its Hodrick-Prescott trend")
     levels.legend(loc="upper left")

@@ -141,6 +141,8 @@ const BadCase badCases[] = {
      usageError, "--per-year goes with --lamb ravn-uhlig"},
     {"per_year_0", "a\n1\n2\n4\n3\n", {"trend", "--lamb", "ravn-uhlig", "--per-year", "0", "in.csv"},
      usageError, "--per-year 0: observations per year must be a finite number greater than 0"},
+    {"lamb_beyond_a_double", "a\n1\n2\n4\n3\n", {"trend", "--lamb", "1.8e308", "in.csv"},
+     usageError, "--lamb 1.8e308: outside the range of a double"},
     {"lamb_neither_number_nor_rule", "a\n1\n2\n4\n3\n", {"trend", "--lamb", "quarterly", "in.csv"},
      usageError, "--lamb quarterly: not a number (or ravn-uhlig)"},
 };
