@@ -13,7 +13,8 @@
  * - Working storage is obtained from the heap before the first write; when it cannot be
  *   obtained the call returns QUILLANE_ERROR_NO_MEMORY, having written nothing and kept nothing.
  * - Lengths and counts are int32_t, strides are ptrdiff_t counted in elements (not bytes) and
- *   may be negative or zero where the function says so.
+ *   may be negative or zero where the function says so; every offset they give, times
+ *   sizeof(double), must fit a ptrdiff_t.
  * - A coefficient block is the seven-double block of prepareHPFDLL (slot 0 lambda, 1: 1 + lambda,
  *   2: -2 lambda, 3: reserved and never read, 4: -4 lambda, 5: 1 + 5 lambda, 6: 1 + 6 lambda),
  *   QUILLANE_HP_BLOCK_SIZE doubles (56 bytes). The trend functions use its six values as they
@@ -112,8 +113,9 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_block_from_period(
  *   the series, |trendValueStride| > (seriesCount - 1) |trendSeriesStride| > 0.
  *   trend may be series with the same strides (smoothing in place); no other overlap of the
  *   two is allowed.
- *   valueCount >= 2; seriesCount >= 0 (0 succeeds and touches nothing, the arrays may then be
- *   NULL). Every offset above must fit a ptrdiff_t. Otherwise QUILLANE_ERROR_ARGUMENT.
+ *   valueCount >= 2; seriesCount >= 0 (0 succeeds and touches nothing, the arrays and the
+ *   block may then be NULL). Every offset above, in bytes, must fit a ptrdiff_t. Otherwise
+ *   QUILLANE_ERROR_ARGUMENT.
  *   Cost: the factorisation once per call (three divisions a row, computed alongside the first
  *   series), then per value of each series one division, four multiplications and four
  *   subtractions, 16 series at a time in SIMD lanes.
@@ -149,7 +151,7 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
  * gaps of a windowStride beyond window keep their contents), nothing of it is read.
  *   series: valueCount values, read. trends: (valueCount - window) windowStride + window
  *   doubles; it must not overlap series. 2 <= window <= valueCount, windowStride >= window,
- *   every offset fitting a ptrdiff_t; otherwise QUILLANE_ERROR_ARGUMENT.
+ *   every offset in bytes fitting a ptrdiff_t; otherwise QUILLANE_ERROR_ARGUMENT.
  *   Cost: as quillane_hp_trend_many on the (valueCount - window + 1) windows as series.
  *   Working storage: 8 window + 16 (window + 3) doubles.
  */
@@ -264,7 +266,8 @@ typedef struct quillane_harmonic_component {
  * quillane_harmonic_components: the harmonic model of calculateQuillaneDll(valueCount,
  * harmonics, tolerance, series, model), bit for bit, and what was found for each harmonic.
  *   series: valueCount values, read. model: valueCount values, written; it must not overlap
- *   series. components: harmonics records, written in the order the harmonics were fitted.
+ *   series. components: harmonics records, written in the order the harmonics were fitted;
+ *   they must overlap neither series nor model.
  *   valueCount >= 2 when harmonics >= 1 (valueCount >= 0 when harmonics is 0); harmonics >= 0;
  *   series and model not NULL when valueCount > 0, components not NULL when harmonics > 0.
  *   Anything else, overlapping arrays included, gives QUILLANE_ERROR_ARGUMENT.
@@ -272,7 +275,8 @@ typedef struct quillane_harmonic_component {
  *   written, amplitude = sqrt(a a + b b), phase from acos of a / amplitude (held to [-1, 1]) and
  *   negated when b < 0, varianceShare = R / V.
  *   Working storage: one record of under 100 bytes per harmonic, then that of
- *   calculateQuillaneDll.
+ *   calculateQuillaneDll; more records than an address space holds (about 26 million on a
+ *   32-bit system) give QUILLANE_ERROR_NO_MEMORY.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_components(
     int32_t valueCount, int32_t harmonics, double tolerance, const double *series, double *model,

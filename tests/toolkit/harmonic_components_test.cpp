@@ -182,6 +182,7 @@ struct RefusalCase {
   std::int32_t valueCount;
   std::int32_t harmonics;
   bool nullSeries, nullModel, nullRecords, modelOverSeries;
+  enum { apart, overModel, overSeries } records;
 };
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
@@ -198,8 +199,15 @@ TEST_P(Refusal, WritesNothing) {
   const auto recordsBefore = records;
   const double* series = c.nullSeries ? nullptr : storage.data();
   double* out = c.nullModel ? nullptr : (c.modelOverSeries ? storage.data() + 10 : model.data());
+  // Records laid over the model's last value or the series' last value.
+  quillane_harmonic_component* recordsAt =
+      c.records == RefusalCase::overModel
+          ? reinterpret_cast<quillane_harmonic_component*>(model.data() + 19)
+      : c.records == RefusalCase::overSeries
+          ? reinterpret_cast<quillane_harmonic_component*>(storage.data() + 19)
+          : records.data();
   EXPECT_EQ(quillane_harmonic_components(c.valueCount, c.harmonics, 1e-6, series, out,
-                                         c.nullRecords ? nullptr : records.data()),
+                                         c.nullRecords ? nullptr : recordsAt),
             QUILLANE_ERROR_ARGUMENT);
   EXPECT_EQ(model.snapshot(), modelBefore);
   EXPECT_TRUE(sameBytes(records, recordsBefore));
@@ -216,7 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"NullSeries", 20, 1, true, false, false, false},
                       RefusalCase{"NullModel", 20, 1, false, true, false, false},
                       RefusalCase{"NullRecords", 20, 3, false, false, true, false},
-                      RefusalCase{"ModelOverlapsSeries", 20, 1, false, false, false, true}),
+                      RefusalCase{"ModelOverlapsSeries", 20, 1, false, false, false, true},
+                      RefusalCase{"RecordsOverlapModel", 20, 1, false, false, false, false,
+                                  RefusalCase::overModel},
+                      RefusalCase{"RecordsOverlapSeries", 20, 1, false, false, false, false,
+                                  RefusalCase::overSeries}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Zero harmonics needs no records: the model is the mean; an empty series writes nothing.
