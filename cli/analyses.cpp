@@ -44,10 +44,10 @@ std::string plural(std::size_t count, const std::string& word) {
 }  // namespace
 
 void warn(const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) std::cerr << "quillane: warning: " << shownOnTerminal(warning, true) << '\n';
+  for (const std::string& warning : warnings) std::cerr << "quillane: warning: " << shownOnTerminal(warning) << '\n';
 }
 
-void note(const std::string& text) { std::cerr << "quillane: note: " << shownOnTerminal(text, true) << '\n'; }
+void note(const std::string& text) { std::cerr << "quillane: note: " << shownOnTerminal(text) << '\n'; }
 
 std::string trendTitle(const TrendRequest& request) {
   const std::string kind = request.window     ? "Rolling Hodrick-Prescott trend (window " +

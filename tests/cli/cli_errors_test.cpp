@@ -113,14 +113,39 @@ const BadCase badCases[] = {
      {"trend", "-p", "4", "in.csv"}, inputError, "cell \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\" in column"},
     {"file_name_with_an_escape_sequence", nullptr, {"trend", "-p", "4", "x\x1b]0;t\x07\xff.csv"}, inputError,
      "x\\x1b]0;t\\x07\xEF\xBF\xBD.csv: cannot open the file"},
+    // A line break in an argument cannot forge a message line of its own: it is escaped.
+    {"file_name_with_a_line_break", nullptr, {"trend", "-p", "4", "a\nquillane: error: forged.csv"},
+     inputError, "a\\x0aquillane: error: forged.csv: cannot open the file"},
+    {"column_with_a_line_break", goodFile, {"trend", "-p", "4", "-c", "x\ny", "in.csv"}, inputError,
+     "no column named \"x\\x0ay\""},
+    {"lamb_with_a_line_break", goodFile, {"trend", "--lamb", "5\nx", "-c", "b", "in.csv"}, usageError,
+     "5\\x0ax"},
+    {"period_with_a_line_break", goodFile, {"trend", "--period", "4\n", "-c", "b", "in.csv"}, usageError,
+     "--period 4\\x0a: not a decimal integer"},
+    {"factors_with_a_line_break", goodFile, {"bands", "--factors", "1,\n2", "--centre", "a", "-c", "b", "in.csv"},
+     usageError, "\\x0a2"},
+    {"unknown_option_with_a_line_break", goodFile, {"trend", "-p", "4", "--bo\ngus", "in.csv"}, usageError,
+     "unknown option --bo\\x0agus for 'quillane trend'\nquillane: see 'quillane trend --help'\n"},
+    // Bidirectional overrides and isolates would turn the text after them around.
+    {"column_with_bidirectional_overrides", goodFile,
+     {"trend", "-p", "4", "-c", "\u202e\u2066x\u2069\u202c", "in.csv"}, inputError,
+     "no column named \"\\u202e\\u2066x\\u2069\\u202c\""},
 };
 
-// Standard error holds well-formed UTF-8 and no control byte but its line breaks.
+// Standard error holds well-formed UTF-8, no control byte but its line breaks and no
+// bidirectional formatting character.
 void expectShowable(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     EXPECT_TRUE(c >= 0x20 || c == '\n') << "control byte " << int(c) << " in: " << text;
     EXPECT_NE(c, 0x7F) << text;
+    if (c == 0xE2 && i + 2 < text.size()) {
+      const auto second = static_cast<unsigned char>(text[i + 1]);
+      const auto third = static_cast<unsigned char>(text[i + 2]);
+      const bool overrides = second == 0x80 && third >= 0xAA && third <= 0xAE;
+      const bool isolates = second == 0x81 && third >= 0xA6 && third <= 0xA9;
+      EXPECT_FALSE(overrides || isolates) << "bidirectional control in: " << text;
+    }
     const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
     ASSERT_NE(length, 0u) << "not UTF-8 at byte " << i << " of: " << text;
     ASSERT_LE(i + length, text.size()) << text;
@@ -154,6 +179,19 @@ TEST_P(BadInput, RefusedWithMessageAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(badCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A column name holding a right-to-left override reaches the chart as its escape, so the
+// chart's own words after it ("minus trend") keep their order.
+TEST(Chart, BidirectionalOverridesShownNotApplied) {
+  const auto directory = scratchDirectory();
+  writeText(directory / "in.csv", "\xE2\x80\xAEv\xE2\x81\xA7\n1\n2\n3\n5\n8\n13\n");
+  const CommandResult run = runQuillane({"trend", "-p", "4", "--plot", "out.svg", "in.csv"}, directory);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string svg = readText(directory / "out.svg");
+  EXPECT_NE(svg.find("\\u202ev\\u2067"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("\xE2\x80\xAE"), std::string::npos);
+  EXPECT_EQ(svg.find("\xE2\x81\xA7"), std::string::npos);
+}
 
 // A failed run leaves an existing --output file exactly as it was, and no temporary beside it.
 TEST(Output, FailureKeepsThePreviousFile) {

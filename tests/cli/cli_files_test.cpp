@@ -259,6 +259,28 @@ TEST(StandardDescriptors, ClosedOnesHaveTheirOwnMessages) {
   expectNoTemporaries(directory);
 }
 
+// What goes through the command's own text output (the help, the version, the demo's summary)
+// meets a full or closed standard output as the results do: a message and exit status 1.
+TEST(StandardDescriptors, HelpVersionAndDemoReportWriteErrors) {
+  const auto directory = scratchDirectory();
+  const std::vector<std::vector<std::string>> requests{
+      {"--help"}, {"--version"}, {"trend", "--help"}, {"demo", "--plot", "chart.svg"}};
+  const struct {
+    const char* redirection;
+    const char* message;
+  } outputs[] = {{">/dev/full 2>stderr.txt", "<stdout>: write error: No space left on device"},
+                 {">&- 2>stderr.txt", "<stdout>: the descriptor is closed: there is nowhere to write"}};
+  for (const auto& request : requests) {
+    for (const auto& output : outputs) {
+      SCOPED_TRACE(request.front() + " " + output.redirection);
+      const CommandResult run = runQuillane(request, directory, "", {}, output.redirection);
+      EXPECT_EQ(run.exitCode, inputError) << run.err;
+      EXPECT_NE(run.err.find(output.message), std::string::npos) << run.err;
+      expectNoTemporaries(directory);
+    }
+  }
+}
+
 // Integer options are decimal whatever their leading zeros: -p 040 is period 40, not octal 32.
 TEST(DecimalIntegers, LeadingZerosAreNotOctal) {
   const auto directory = scratchDirectory();
