@@ -47,8 +47,9 @@ int runCommandLine(int argc, char** argv) {
       "  quillane demo --plot demo.svg\n\n"
       "Exit status: 0 success; 1 input that cannot be used, or a file that cannot be read or\n"
       "written; 2 a refused request (unknown subcommand or option, argument outside the rules);\n"
-      "3 out of memory. SIGINT, SIGTERM, SIGHUP and SIGPIPE end it by that signal (a shell\n"
-      "reports 128 + its number) once its temporary files are removed.");
+      "3 out of memory. SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT and the other signals that\n"
+      "end a process end it by that signal (a shell reports 128 + its number) with no temporary\n"
+      "file left; a replaced file is replaced whole or not at all.");
   bool showVersion = false;
   app.add_flag("--version", showVersion, "print the library version and exit");
   const std::vector<Command> commands{addTrendCommand(app), addHarmonicCommand(app),
