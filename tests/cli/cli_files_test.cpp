@@ -436,8 +436,11 @@ TEST(DecimalIntegers, LeadingZerosAreNotOctal) {
 
 // The command run with standard error on a pseudo-terminal (standard output to a file):
 // its exit code and everything the terminal received.
+// `columns`: the terminal's width (0: the default of the pseudo-terminal, which says none);
+// `outputToTerminal`: standard output goes to the same terminal.
 CommandResult runOnTerminal(const std::vector<std::string>& arguments, const fs::path& directory,
-                            const std::vector<std::string>& settings) {
+                            const std::vector<std::string>& settings, unsigned short columns = 0,
+                            bool outputToTerminal = false) {
   std::vector<std::string> words{QUILLANE_CLI_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   // The settings replace inherited variables of the same name (getenv finds the first one, so
@@ -460,7 +463,10 @@ CommandResult runOnTerminal(const std::vector<std::string>& arguments, const fs:
 
   CommandResult result;
   int terminal = -1, device = -1;
-  if (openpty(&terminal, &device, nullptr, nullptr, nullptr) != 0) {
+  struct winsize size {};
+  size.ws_row = 24;
+  size.ws_col = columns;
+  if (openpty(&terminal, &device, nullptr, nullptr, columns == 0 ? nullptr : &size) != 0) {
     ADD_FAILURE() << "openpty: " << std::strerror(errno);
     return result;
   }
@@ -470,7 +476,7 @@ CommandResult runOnTerminal(const std::vector<std::string>& arguments, const fs:
     const int in = ::open("/dev/null", O_RDONLY);
     if (out < 0 || in < 0 || chdir(directory.c_str()) != 0) _exit(126);
     dup2(in, 0);
-    dup2(out, 1);
+    dup2(outputToTerminal ? device : out, 1);
     dup2(device, 2);
     ::close(terminal);
     execve(argv[0], argv.data(), envp.data());
@@ -516,6 +522,33 @@ TEST(ProgressBar, DrawnOnATerminalOnly) {
   EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
   EXPECT_EQ(toFile.out, onTerminal.out);
   EXPECT_EQ(toFile.err, "");
+}
+
+// On a narrow terminal each redraw stays short of the last column (so it never wraps); with
+// standard output on the same terminal no bar is drawn into the results.
+TEST(ProgressBar, FitsNarrowTerminalsAndKeepsOutOfTheResults) {
+  const auto directory = scratchDirectory();
+  writeText(directory / "in.csv", largeSeries(100000));
+  const std::vector<std::string> slowReads =
+      shim({"QUILLANE_FAULT_PATH=in.csv", "QUILLANE_FAULT_READ_DELAY_MS=120"});
+  for (unsigned short columns : {40, 20, 12, 3}) {
+    SCOPED_TRACE(columns);
+    const CommandResult run =
+        runOnTerminal({"trend", "-p", "40", "in.csv"}, directory, slowReads, columns);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    if (columns >= 12) EXPECT_NE(run.err.find('%'), std::string::npos) << run.err;
+    std::size_t start = 0;
+    for (std::size_t at = run.err.find('\r'); at != std::string::npos; at = run.err.find('\r', start)) {
+      EXPECT_LT(at - start, columns) << "a redraw as wide as the terminal: " << run.err.substr(start, at - start);
+      start = at + 1;
+    }
+    EXPECT_EQ(run.err.find('\n'), std::string::npos) << run.err;
+  }
+  const CommandResult together =
+      runOnTerminal({"trend", "-p", "40", "in.csv"}, directory, slowReads, 80, true);
+  EXPECT_EQ(together.exitCode, 0);
+  EXPECT_EQ(together.err.find('['), std::string::npos) << "a bar among the results";
+  EXPECT_NE(together.err.find("v,trend"), std::string::npos);
 }
 
 }  // namespace
