@@ -69,7 +69,8 @@ enum quillane_status {
   QUILLANE_OK = 0,
   QUILLANE_ERROR_ARGUMENT = 1,       /* a count, stride, window or weight outside the contract */
   QUILLANE_ERROR_NO_MEMORY = 2,      /* working storage could not be obtained */
-  QUILLANE_ERROR_TOO_FEW_WEIGHTS = 3 /* fewer than two positive weights */
+  QUILLANE_ERROR_TOO_FEW_WEIGHTS = 3, /* fewer than two positive weights */
+  QUILLANE_STOPPED = 4                /* the caller's keepGoing asked the call to stop */
 };
 
 /*
@@ -281,6 +282,24 @@ typedef struct quillane_harmonic_component {
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_components(
     int32_t valueCount, int32_t harmonics, double tolerance, const double *series, double *model,
     quillane_harmonic_component *components);
+
+/*
+ * quillane_harmonic_components_polled: quillane_harmonic_components, stoppable. keepGoing is
+ * called with context on the calling thread before each harmonic and after each pass of the
+ * frequency iteration (a pass reads the series once: about valueCount samples of work, so
+ * calls come a few milliseconds apart even for millions of values); when it returns 0 the call
+ * stops and returns QUILLANE_STOPPED, having written nothing (the model is built in storage of
+ * its own and copied to model at the end). keepGoing must not call into the toolkit for these
+ * arrays. A model that runs to its end is bit for bit that of quillane_harmonic_components;
+ * keepGoing NULL is quillane_harmonic_components itself. Refusals as there.
+ *   Working storage: that of quillane_harmonic_components and, with keepGoing, valueCount
+ *   doubles for the model.
+ */
+typedef int(QUILLANE_TOOLKIT_CALL *quillane_keep_going)(void *context);
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_components_polled(
+    int32_t valueCount, int32_t harmonics, double tolerance, const double *series, double *model,
+    quillane_harmonic_component *components, quillane_keep_going keepGoing, void *context);
 
 #ifdef __cplusplus
 }

@@ -23,6 +23,7 @@ struct ToolkitEntry {
 // In ascending byte order of the names, the order of the export directory.
 constexpr ToolkitEntry toolkitTable[] = {
     {"quillane_harmonic_components", 28},
+    {"quillane_harmonic_components_polled", 36},
     {"quillane_hp_block_from_lambda", 12},
     {"quillane_hp_block_from_period", 8},
     {"quillane_hp_trend_many", 36},
