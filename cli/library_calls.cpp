@@ -25,6 +25,8 @@ void succeedOrThrow(int status) {
     case QUILLANE_ERROR_NO_MEMORY: throw std::bad_alloc();
     case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
       throw InputError("fewer than two values are present: there is no trend to draw through them");
+    case QUILLANE_ERROR_ILL_CONDITIONED:
+      throw InputError("the weights are too small beside the smoothing weight: the trend cannot be resolved in double precision");
     default: throw UsageError("the toolkit refused the arguments (status " + std::to_string(status) + ")");
   }
 }

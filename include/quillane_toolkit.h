@@ -70,7 +70,8 @@ enum quillane_status {
   QUILLANE_ERROR_ARGUMENT = 1,       /* a count, stride, window or weight outside the contract */
   QUILLANE_ERROR_NO_MEMORY = 2,      /* working storage could not be obtained */
   QUILLANE_ERROR_TOO_FEW_WEIGHTS = 3, /* fewer than two positive weights */
-  QUILLANE_STOPPED = 4                /* the caller's keepGoing asked the call to stop */
+  QUILLANE_STOPPED = 4,               /* the caller's keepGoing asked the call to stop */
+  QUILLANE_ERROR_ILL_CONDITIONED = 5  /* weights too small beside lambda to resolve the trend */
 };
 
 /*
@@ -207,6 +208,17 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided(
  *   positive for the trend to be finite (a weight-0 row is then a zero pivot). The working
  *   storage is obtained first (QUILLANE_ERROR_NO_MEMORY) and the weights are checked during
  *   the sweep, before the back substitution writes trend.
+ *   Scale: the minimiser is the same for the weights and lambda multiplied by one factor. When
+ *   the largest weight lies outside [2^-64, 2^64], both are multiplied by the power of two that
+ *   brings it into [1, 2) (exact, and the bits of any solve that did not overflow or underflow
+ *   unchanged), so that weights near DBL_MAX, or of 1e-300, are solved as weights near 1.
+ *   Conditioning: unless every weight is 0 or 1 (a series with missing values, solved as
+ *   HPFDLL's system is, whatever its conditioning), a sweep pivot of 2^-40 of its row's
+ *   diagonal or less (or not positive) means fewer than about 12 bits of the trend could be
+ *   right, and the call returns QUILLANE_ERROR_ILL_CONDITIONED, nothing written: weights tiny
+ *   beside lambda (lambda / weight beyond about 1e12, as two weights of 1e-10 at lambda 1649
+ *   among zeros), where the trend nears the weighted least-squares line but the system cannot
+ *   resolve it.
  *   Cost: that of HPFDLL (three divisions per value in the sweep, one back substitution); the
  *   weights add two additions and a product per row off the sweep's dependency chain. Working
  *   storage: 3 valueCount doubles.
@@ -218,7 +230,8 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
 /*
  * quillane_hp_trend_one_sided_weighted: the one-sided trend with observation weights. trend[i]
  * is the last value of quillane_hp_trend_weighted on series[0 .. i] and weights[0 .. i], bit
- * for bit, wherever that prefix holds at least two positive weights. Where it holds exactly one
+ * for bit, wherever that prefix holds at least two positive weights (and that call is not refused
+ * as ill-conditioned). Where it holds exactly one
  * and that one is weights[i], every minimiser passes through series[i] and trend[i] is series[i]
  * (so trend[0] is series[0] when weights[0] > 0, as for quillane_hp_trend_one_sided); where it
  * holds none, or its one positive weight lies before i (the slope is free), trend[i] is NaN.
@@ -230,7 +243,9 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
  *   Refusals as quillane_hp_trend_weighted (null pointer, valueCount < 1, a weight out of
  *   range: QUILLANE_ERROR_ARGUMENT; fewer than two positive weights in the whole series:
  *   QUILLANE_ERROR_TOO_FEW_WEIGHTS), nothing written: the weights are checked in a pass of
- *   their own before the first write.
+ *   their own before the first write. The weights and lambda are scaled as for
+ *   quillane_hp_trend_weighted (one scale for the whole series); the conditioning of the
+ *   prefixes is not checked.
  *   Cost: as quillane_hp_trend_one_sided plus that pass, O(valueCount). Working storage: none.
  *
  * There is no weighted rolling trend: each window's factorisation depends on that window's own

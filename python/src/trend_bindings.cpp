@@ -41,6 +41,9 @@ void raiseForStatus(int status) {
       throw py::error_already_set();
     case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
       throw py::value_error("a weighted trend needs at least two values present");
+    case QUILLANE_ERROR_ILL_CONDITIONED:
+      throw py::value_error("the weights are too small beside lambda: the weighted trend cannot "
+                            "be resolved in double precision");
     default:
       throw py::value_error("the library refused an argument (status " + std::to_string(status) +
                             ")");

@@ -78,12 +78,13 @@ int argumentStatus(std::int32_t valueCount, std::int32_t harmonics, const double
       (series == nullptr || model == nullptr || overlaps(series, values, model, values))) {
     return QUILLANE_ERROR_ARGUMENT;
   }
-  if (harmonics > 0 &&
-      (components == nullptr || !recordsApart(valueCount, harmonics, series, model, components))) {
+  if (harmonics > 0 && components == nullptr) return QUILLANE_ERROR_ARGUMENT;
+  // Records beyond what an address space can hold are working storage that cannot exist (and
+  // their extent could not be compared with the other arrays').
+  if (harmonics > mostHarmonics()) return QUILLANE_ERROR_NO_MEMORY;
+  if (harmonics > 0 && !recordsApart(valueCount, harmonics, series, model, components)) {
     return QUILLANE_ERROR_ARGUMENT;
   }
-  // Records beyond what an address space can hold are working storage that cannot exist.
-  if (harmonics > mostHarmonics()) return QUILLANE_ERROR_NO_MEMORY;
   return QUILLANE_OK;
 }
 
