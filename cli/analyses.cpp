@@ -70,10 +70,10 @@ void refuseOmission(const Series& series, const std::vector<unsigned char>& miss
 }  // namespace
 
 void warn(const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) std::cerr << "quillane: warning: " << shownOnTerminal(warning, true) << '\n';
+  for (const std::string& warning : warnings) std::cerr << "quillane: warning: " << shownOnTerminal(warning) << '\n';
 }
 
-void note(const std::string& text) { std::cerr << "quillane: note: " << shownOnTerminal(text, true) << '\n'; }
+void note(const std::string& text) { std::cerr << "quillane: note: " << shownOnTerminal(text) << '\n'; }
 
 std::string trendTitle(const TrendRequest& request) {
   const std::string kind = request.window     ? "Rolling Hodrick-Prescott trend (window " +

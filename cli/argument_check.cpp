@@ -59,8 +59,8 @@ std::string commandName(const CLI::App& command) {
   const std::string name = option.substr(0, option.find('='));
   const std::string closest = closestName(name, longNames(command));
   throw UsageError("unknown option " + name + " for '" + commandName(command) + "'" +
-                   (closest.empty() ? "" : "; did you mean " + closest + "?") + "\nquillane: see '" +
-                   commandName(command) + " --help'");
+                       (closest.empty() ? "" : "; did you mean " + closest + "?"),
+                   "see '" + commandName(command) + " --help'");
 }
 
 bool takesValue(const CLI::Option* option) { return option->get_type_size_max() > 0; }
@@ -105,8 +105,8 @@ void checkNames(const CLI::App& app, const std::vector<std::string>& arguments) 
       for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
       throw UsageError("unknown subcommand '" + argument + "'" +
                        (closest.empty() ? " (the subcommands are: " + all + ")"
-                                        : "; did you mean '" + closest + "'?") +
-                       "\nquillane: see 'quillane --help'");
+                                        : "; did you mean '" + closest + "'?"),
+                       "see 'quillane --help'");
     }
     command = app.get_subcommand(argument);
   }

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace quillane::cli {
 
@@ -12,9 +13,17 @@ namespace quillane::cli {
 enum ExitCode : int { exitSuccess = 0, exitInputError = 1, exitUsageError = 2, exitOutOfMemory = 3 };
 
 // An argument outside what the command accepts; raised before any library call.
+// The message is one line; `hint`, the command's own text, follows it on a line of its own
+// ("see 'quillane trend --help'").
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  UsageError(const std::string& message, std::string hint)
+      : std::runtime_error(message), hint_(std::move(hint)) {}
+  const std::string& hint() const { return hint_; }
+
+ private:
+  std::string hint_;
 };
 
 // A file that cannot be read or written, or a cell that cannot be used. The message already

@@ -31,6 +31,30 @@ int decimalValue(const std::string& option, const std::string& text) {
   return static_cast<int>(value);
 }
 
+// A real option's text as a cell's number is read, but strictly: no space around it, no
+// hexadecimal (from_chars' general format has none), and a value beyond a double's range,
+// underflow included, refused as written rather than read as infinity or 0.
+double realValue(const std::string& option, const std::string& text) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (end - begin > 1 && *begin == '+' && begin[1] != '-') ++begin;
+  double value = 0;
+  const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::general);
+  if (begin == end || stop != end || error == std::errc::invalid_argument) {
+    throw UsageError(option + " " + text + ": not a decimal number");
+  }
+  if (error == std::errc::result_out_of_range) {
+    throw UsageError(option + " " + text + ": outside the range of a double");
+  }
+  return value;
+}
+
+// The first long name ("--lamb" of "--lamb,--lambda"), as messages name the option.
+std::string firstLongName(const std::string& names) {
+  const std::size_t at = names.find("--");
+  return at == std::string::npos ? names : names.substr(at, names.find(',', at) - at);
+}
+
 std::string longestName(const std::string& names) {
   const std::size_t comma = names.rfind(',');
   return comma == std::string::npos ? names : names.substr(comma + 1);
@@ -92,6 +116,24 @@ CLI::Option* addDecimalOption(CLI::App& command, const std::string& names,
   return command.add_option_function<std::string>(
       names, [&target, option](const std::string& text) { target = decimalValue(option, text); },
       description);
+}
+
+CLI::Option* addRealOption(CLI::App& command, const std::string& names,
+                           std::optional<double>& target, const std::string& description) {
+  const std::string option = firstLongName(names);
+  return command.add_option_function<std::string>(
+      names, [&target, option](const std::string& text) { target = realValue(option, text); },
+      description);
+}
+
+CLI::Option* addRealOption(CLI::App& command, const std::string& names, double& target,
+                           const std::string& description, const std::string& shownDefault) {
+  const std::string option = firstLongName(names);
+  return command
+      .add_option_function<std::string>(
+          names, [&target, option](const std::string& text) { target = realValue(option, text); },
+          description)
+      ->default_str(shownDefault);
 }
 
 void addInputOptions(CLI::App& command, InputOptions& options) {
@@ -157,17 +199,10 @@ void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequire
                              request.ravnUhlig = true;
                              return;
                            }
-                           double value = 0.0;
-                           const NumberText reading = readDouble(text, value);
-                           if (reading == NumberText::outOfRange) {
-                             throw UsageError("--lamb " + text +
-                                              ": outside the range of a double");
+                           if (text.find_first_of("0123456789") == std::string::npos) {
+                             throw UsageError("--lamb " + text + ": not a number (or ravn-uhlig)");
                            }
-                           if (reading != NumberText::number) {
-                             throw UsageError("--lamb " + text +
-                                              ": not a number (or ravn-uhlig)");
-                           }
-                           request.lambda = value;
+                           request.lambda = realValue("--lamb", text);
                          },
                          "the smoothing weight itself in place of --period (1600 for quarterly "
                          "data, 6.25 for annual, 129600 for monthly), or ravn-uhlig: 1600 (S / "
@@ -191,10 +226,9 @@ void addHarmonicOptions(CLI::App& command, HarmonicRequest& request) {
   addDecimalOption(command, "-n,--harmonics", request.harmonics,
                    "number N of sinusoids to fit in turn (0 or more; 0: the mean alone)")
       ->type_name("N");
-  command.add_option("-t,--tolerance", request.tolerance,
-                     "convergence tolerance of the frequency iteration")
-      ->type_name("X")
-      ->capture_default_str();
+  addRealOption(command, "-t,--tolerance", request.tolerance,
+                "convergence tolerance of the frequency iteration", "1e-06")
+      ->type_name("X");
 }
 
 void addRegressOptions(CLI::App& command, RegressRequest& request) {

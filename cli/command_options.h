@@ -49,6 +49,13 @@ void addRegressOptions(CLI::App& command, RegressRequest& request);
 
 // An integer option read as decimal whatever its leading zeros ("040" is 40, not octal 32),
 // refused with a message naming the option when it is not a whole decimal number in range.
+// Real options read strictly as decimal numbers (no space around them, no hexadecimal, none
+// beyond the range of a double): "--lamb 1.8e308: outside the range of a double".
+CLI::Option* addRealOption(CLI::App& command, const std::string& names,
+                           std::optional<double>& target, const std::string& description);
+CLI::Option* addRealOption(CLI::App& command, const std::string& names, double& target,
+                           const std::string& description, const std::string& shownDefault);
+
 CLI::Option* addDecimalOption(CLI::App& command, const std::string& names, int& target,
                               const std::string& description);
 CLI::Option* addDecimalOption(CLI::App& command, const std::string& names,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 
+#include "analyses.h"
 #include "cli_error.h"
 #include "display_text.h"
 #include "progress.h"
@@ -29,11 +30,37 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// Bytes from the source through a buffer of its own; the byte-order mark is dropped.
+// The encoding a file's first bytes show when it is UTF-16 or UTF-32 rather than UTF-8 (its
+// byte-order mark, or for UTF-16 without one a NUL beside each of the first two ASCII
+// characters); empty for anything else.
+std::string wideEncodingOf(const char* bytes, std::size_t size) {
+  const auto starts = [&](std::string_view prefix) {
+    return size >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes);
+  };
+  using namespace std::string_view_literals;
+  if (starts("\xFF\xFE\0\0"sv) || starts("\0\0\xFE\xFF"sv)) return "UTF-32";
+  if (starts("\xFF\xFE"sv) || starts("\xFE\xFF"sv)) return "UTF-16";
+  if (size >= 4) {
+    const auto ascii = [](char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; };
+    const bool little = ascii(bytes[0]) && bytes[1] == '\0' && ascii(bytes[2]) && bytes[3] == '\0';
+    const bool big = bytes[0] == '\0' && ascii(bytes[1]) && bytes[2] == '\0' && ascii(bytes[3]);
+    if (little || big) return "UTF-16";
+  }
+  return {};
+}
+
+// Bytes from the source through a buffer of its own; the byte-order mark is dropped. A file in
+// UTF-16 or UTF-32 is refused by name: read as bytes it would only give "no data rows".
 class ByteStream {
  public:
   ByteStream(InputSource& source, Progress& progress) : source_(source), progress_(progress) {
     fill();
+    const std::string wide = wideEncodingOf(next_, static_cast<std::size_t>(end_ - next_));
+    if (!wide.empty()) {
+      throw InputError(source.name() + ": the file is " + wide +
+                       " text: the command reads UTF-8 (or ASCII); convert it first, for "
+                       "instance with iconv -f " + wide + " -t UTF-8");
+    }
     if (end_ - next_ >= 3 && std::equal(next_, next_ + 3, "\xEF\xBB\xBF")) next_ += 3;
   }
   int peek() {
@@ -87,6 +114,8 @@ class CsvScanner {
   }
 
   long line() const { return line_; }
+  // The line of a last record that the input ended without a line break after; 0 if none.
+  long unterminatedLine() const { return unterminatedLine_; }
 
  private:
   int get() {
@@ -126,6 +155,7 @@ class CsvScanner {
     for (;;) {
       const int c = get();
       if (c == endOfInput || c == '\n') {
+        if (c == endOfInput && !blankRecord_) unterminatedLine_ = line_;
         advance('\n');
         return;
       }
@@ -175,7 +205,9 @@ class CsvScanner {
   long column_ = 1;
   bool lastFieldQuoted_ = false;
   bool blankRecord_ = true;
+  long unterminatedLine_ = 0;
 };
+
 
 // A cell's text as it may appear in a message: quoted and shown as names are, long text cut
 // (at the start of a character, so that the cut leaves no broken sequence).
@@ -186,6 +218,19 @@ std::string quotedForMessage(std::string_view text) {
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   std::string shown = quotedName(text.substr(0, cut));
   return shown.insert(shown.size() - 1, "...");
+}
+
+// Names listed in a message: the first dozen, each cut as a cell is, then how many more, so
+// that a file of 100,000 columns gives a message of a line, not of megabytes.
+std::string listedNames(const std::vector<std::string>& names) {
+  constexpr std::size_t listed = 12;
+  std::string list;
+  for (std::size_t k = 0; k < names.size() && k < listed; ++k) {
+    std::string shown = quotedForMessage(names[k]);
+    list += (list.empty() ? "" : ", ") + shown.substr(1, shown.size() - 2);
+  }
+  if (names.size() > listed) list += ", ... (" + std::to_string(names.size() - listed) + " more)";
+  return list;
 }
 
 class TableReader {
@@ -237,6 +282,13 @@ class TableReader {
       take(data, row++);
     } while (scanner_.next(data, dataCount, keep));
     progress_.finish();
+    // A last line without a line break is taken as it stands (many editors write none), but
+    // said, since it is also what a file cut short while being written looks like.
+    if (const long line = scanner_.unterminatedLine(); line > 0) {
+      warn({source_ + ":" + std::to_string(line) +
+            ": the last line ends without a line break: if the file was cut short, its last "
+            "value may be incomplete"});
+    }
     for (Series& series : table_.columns) series.lines = lines_;
     return std::move(table_);
   }
@@ -298,8 +350,7 @@ class TableReader {
       }
       return position - 1;
     }
-    std::string names;
-    for (const std::string& name : header_) names += (names.empty() ? "" : ", ") + shownOnTerminal(name);
+    const std::string names = listedNames(header_);
     throw InputError(placeMessage(
         source_, headerPlaceLine(), 1,
         header_.empty()
@@ -323,8 +374,9 @@ class TableReader {
         if (f != indexField_ && dataLike(firstData[f].text)) numeric.push_back(f);
       }
       if (numeric.size() != 1) {
-        std::string names;
-        for (std::size_t f : numeric) names += (names.empty() ? "" : ", ") + shownOnTerminal(nameOf(f));
+        std::vector<std::string> numericNames;
+        for (std::size_t f : numeric) numericNames.push_back(nameOf(f));
+        const std::string names = listedNames(numericNames);
         throw InputError(placeMessage(
             source_, headerPlaceLine(), 1,
             numeric.empty() ? std::string("no numeric column: give the series with --column")
@@ -421,13 +473,26 @@ NumberText readDouble(std::string_view text, double& value) {
   return error == std::errc() ? NumberText::number : NumberText::notANumber;
 }
 
+// Whole words only, plural or not ("obs_date", "Fiscal Year", "dates"), so that "candidates"
+// or "update" is not a date; a single "t" is the name of a time column too.
 bool namesATimeAxis(std::string_view name) {
   std::string lower;
   for (char c : trimmed(name)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* word : {"date", "year", "time", "period"}) {
-    if (lower.find(word) != std::string::npos) return true;
+  if (lower == "t") return true;
+  std::size_t at = 0;
+  while (at < lower.size()) {
+    const std::size_t begin = lower.find_first_of("abcdefghijklmnopqrstuvwxyz", at);
+    if (begin == std::string::npos) break;
+    const std::size_t end = lower.find_first_not_of("abcdefghijklmnopqrstuvwxyz", begin);
+    std::string word = lower.substr(begin, end == std::string::npos ? end : end - begin);
+    if (word.size() > 1 && word.back() == 's') word.pop_back();  // "dates", "years"
+    for (const char* axis : {"date", "year", "time", "period", "datetime", "timestamp", "day",
+                             "month", "quarter", "week"}) {
+      if (word == axis) return true;
+    }
+    at = end == std::string::npos ? lower.size() : end;
   }
-  return lower == "t" || lower == "day" || lower == "month" || lower == "quarter" || lower == "week";
+  return false;
 }
 
 Table readTable(InputSource& source, const ReadRequest& request) {

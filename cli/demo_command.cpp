@@ -2,6 +2,8 @@
 // around it and a harmonic model of US real GDP from the bundled sample, a short summary on
 // standard output and a chart in demo.svg. The harmonics model the cycle around the trend:
 // fitted to the series itself, the first of them would describe the growth, not a cycle.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -41,15 +43,25 @@ Command addDemoCommand(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
       "demo", "trend, bands and harmonic model of US real GDP 1959-2009 (bundled sample)");
-  command->add_option("--plot", options->output.plot, "where to draw the chart")
-      ->type_name("FILE")
-      ->capture_default_str();
+  CLI::Option* plot = command->add_option("--plot", options->output.plot,
+                                          "where to draw the chart (an existing file only when "
+                                          "named here)")
+                          ->type_name("FILE")
+                          ->capture_default_str();
   command->add_option("-o,--output", options->output.output,
                       "also write the results as CSV to FILE")
       ->type_name("FILE");
   command->footer("Example:\n  quillane demo --plot gdp.svg");
-  return {command, [options] {
+  return {command, [options, plot] {
             const OutputOptions& output = options->output;
+            // The chart's default name may stand for a file of the user's own: it is replaced
+            // only when named.
+            struct stat existing {};
+            if (plot->count() == 0 && lstat(output.plot.c_str(), &existing) == 0) {
+              throw UsageError("--plot " + output.plot + ": the file exists and the demo does not "
+                               "replace it unasked: give --plot " + output.plot +
+                               " to replace it, or --plot with another name");
+            }
             checkOutputOptions(output, {}, !output.output.empty());
             TextSource sample(bundledSampleText, bundledSampleName);
             ReadRequest read;

@@ -40,6 +40,18 @@ void appendUtf8(std::string& out, char32_t point) {
   }
 }
 
+bool reordersText(char32_t point) {
+  return (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069) ||
+         point == 0x200E || point == 0x200F || point == 0x061C;
+}
+
+std::string escapedCodePoint(char32_t point) {
+  const char* const digits = "0123456789abcdef";
+  std::string out = "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += digits[(point >> shift) & 15];
+  return out;
+}
+
 std::string shownOnTerminal(std::string_view text, bool keepLineBreaks) {
   std::string out;
   out.reserve(text.size());
@@ -52,6 +64,10 @@ std::string shownOnTerminal(std::string_view text, bool keepLineBreaks) {
       continue;
     }
     at += length;
+    if (reordersText(point)) {
+      out += escapedCodePoint(point);
+      continue;
+    }
     const bool control = point < 0x20 || (point >= 0x7F && point <= 0x9F);
     if (!control || (keepLineBreaks && point == '\n')) {
       appendUtf8(out, point);

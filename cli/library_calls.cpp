@@ -24,6 +24,10 @@ void succeedOrThrow(int status) {
   switch (status) {
     case QUILLANE_OK: return;
     case QUILLANE_ERROR_NO_MEMORY: throw std::bad_alloc();
+    // Refusals that the data cause (too few values present, weights the solve cannot resolve)
+    // are input errors; any other is a request outside the contract.
+    case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
+    case QUILLANE_ERROR_ILL_CONDITIONED: throw InputError(contract::statusMessage(status));
     default: throw UsageError(contract::statusMessage(status));
   }
 }

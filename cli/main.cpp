@@ -17,6 +17,7 @@
 #include "display_text.h"
 #include "output_file.h"
 #include "standard_descriptors.h"
+#include "standard_output_check.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string parseFailureMessage(const CLI::App* app, const CLI::Error& error) {
   }
   std::string command = app->get_name();
   for (const CLI::App* subcommand : app->get_subcommands()) command += " " + subcommand->get_name();
-  return "quillane: error: " + shownOnTerminal(what, true) + "\nquillane: see '" + command + " --help'\n";
+  return "quillane: error: " + shownOnTerminal(what) + "\nquillane: see '" + command + " --help'\n";
 }
 
 int runCommandLine(int argc, char** argv) {
@@ -46,8 +47,9 @@ int runCommandLine(int argc, char** argv) {
       "  quillane demo --plot demo.svg\n\n"
       "Exit status: 0 success; 1 input that cannot be used, or a file that cannot be read or\n"
       "written; 2 a refused request (unknown subcommand or option, argument outside the rules);\n"
-      "3 out of memory. SIGINT, SIGTERM, SIGHUP and SIGPIPE end it by that signal (a shell\n"
-      "reports 128 + its number) once its temporary files are removed.");
+      "3 out of memory. SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT and the other signals that\n"
+      "end a process end it by that signal (a shell reports 128 + its number) with no temporary\n"
+      "file left; a replaced file is replaced whole or not at all.");
   bool showVersion = false;
   app.add_flag("--version", showVersion, "print the library version and exit");
   const std::vector<Command> commands{addTrendCommand(app), addHarmonicCommand(app),
@@ -75,21 +77,32 @@ int runCommandLine(int argc, char** argv) {
   return exitSuccess;
 }
 
-// Every message of the command as it reaches standard error (see shownOnTerminal).
+// Every message of the command as it reaches standard error (see shownOnTerminal): one line,
+// whatever its text holds, so that an argument cannot forge a line of its own.
 int reportError(const std::exception& error, int exitCode) {
-  std::cerr << "quillane: error: " << shownOnTerminal(error.what(), true) << '\n';
+  std::cerr << "quillane: error: " << shownOnTerminal(error.what()) << '\n';
   return exitCode;
+}
+
+int reportUsageError(const UsageError& error) {
+  reportError(error, exitUsageError);
+  if (!error.hint().empty()) std::cerr << "quillane: " << shownOnTerminal(error.hint()) << '\n';
+  return exitUsageError;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   holdStandardDescriptors();
+  watchStandardOutput();
   installCleanupOnSignals();
   try {
-    return runCommandLine(argc, argv);
+    const int exitCode = runCommandLine(argc, argv);
+    const std::string failure = standardOutputFailure();
+    if (exitCode != exitSuccess || failure.empty()) return exitCode;
+    throw InputError(failure);
   } catch (const UsageError& error) {
-    return reportError(error, exitUsageError);
+    return reportUsageError(error);
   } catch (const InputError& error) {
     return reportError(error, exitInputError);
   } catch (const std::bad_alloc&) {

@@ -52,6 +52,22 @@ std::optional<int> descriptorNamed(const std::string& path) {
   return std::nullopt;
 }
 
+// The rule the kernel's protected_symlinks setting applies: in a sticky, world-writable
+// directory (/tmp) a link is followed only when it belongs to the one following it or to the
+// directory's owner, so that a link another user planted there cannot redirect a write of
+// ours (root's included) to a file of our own.
+void refusePlantedLink(const std::string& option, const std::string& path, const std::string& link,
+                       const struct stat& linkStatus) {
+  struct stat directory {};
+  if (stat(directoryOf(link).c_str(), &directory) != 0) return;
+  const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+  if (!shared || linkStatus.st_uid == geteuid() || linkStatus.st_uid == directory.st_uid) return;
+  throw InputError(option + " " + path + ": the symbolic link " + link +
+                   " belongs to another user in a sticky, world-writable directory: it is not "
+                   "followed (a link planted there could redirect the write); remove it or "
+                   "give another path");
+}
+
 Destination resolve(const std::string& option, const std::string& path) {
   std::string current = path;
   for (int hop = 0; hop < 40; ++hop) {
@@ -62,6 +78,7 @@ Destination resolve(const std::string& option, const std::string& path) {
       throw InputError(option + " " + path + ": " + reason(errno));
     }
     if (S_ISLNK(link.st_mode)) {
+      refusePlantedLink(option, path, current, link);
       std::string target(PATH_MAX, '\0');
       const ssize_t length = readlink(current.c_str(), target.data(), target.size());
       if (length < 0) throw InputError(option + " " + path + ": " + reason(errno));
@@ -152,7 +169,7 @@ void writeOutputs(const std::vector<OutputTarget>& targets) {
     temporaries[i] = std::make_unique<TemporaryFile>(directoryOf(destination.path), targets[i].path);
     TemporaryFile& temporary = *temporaries[i];
     emit(targets[i], [&temporary](const std::string& piece) { temporary.write(piece); });
-    temporaries[i]->finish(destination.exists ? &destination.status : nullptr);
+    temporaries[i]->finish(destination.exists ? &destination.status : nullptr, destination.path);
   }
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const Destination& destination = destinations[i];
@@ -175,6 +192,12 @@ void writeOutputs(const std::vector<OutputTarget>& targets) {
       }
       if (::close(fd) != 0) throw InputError(name + ": close error: " + reason(errno));
     }
+  }
+  // Unnamed temporaries get their names (and are closed) all before the first rename, and no
+  // handled signal can come between a name and its rename.
+  const HandledSignalsBlocked blocked;
+  for (const auto& temporary : temporaries) {
+    if (temporary) temporary->nameIt();
   }
   for (std::size_t i = 0; i < targets.size(); ++i) {
     if (!temporaries[i]) continue;

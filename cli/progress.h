@@ -1,5 +1,6 @@
 // A progress bar on standard error once the command has run for about a second, drawn only
-// when standard error is a terminal, redrawn at most ten times a second and erased at the end.
+// when standard error is a terminal and standard output is not that same terminal, redrawn at
+// most ten times a second within the terminal's width (never wrapping), and erased at the end.
 #ifndef QUILLANE_CLI_PROGRESS_H
 #define QUILLANE_CLI_PROGRESS_H
 
@@ -23,6 +24,7 @@ class Progress {
   std::chrono::steady_clock::time_point start_, lastDrawn_;
   bool enabled_;
   bool drawn_ = false;
+  std::size_t shownColumns_ = 0;  // the widest line drawn, which the erasing covers
 };
 
 }  // namespace quillane::cli

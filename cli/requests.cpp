@@ -101,6 +101,14 @@ void checkHarmonic(const HarmonicRequest& request, std::size_t count) {
   if (auto refusal = contract::refusalOf(toContract(request, count))) {
     refuse(*refusal, "a harmonic model", count);
   }
+  // Each sinusoid takes a frequency and two amplitudes: n values carry at most n / 2 of them
+  // (the Python package's rule). Beyond that a count such as 2147483647 would only fail for
+  // want of memory.
+  if (count >= 2 && static_cast<std::size_t>(request.harmonics) > count / 2) {
+    throw UsageError("--harmonics " + std::to_string(request.harmonics) + ": a series of " +
+                     std::to_string(count) + " values carries at most " +
+                     std::to_string(count / 2) + " sinusoids");
+  }
 }
 
 void checkRegress(RegressRequest& request, std::size_t count) {

@@ -345,7 +345,12 @@ std::string escapedForXml(const std::string& text) {
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       default:
-        if (point >= 0x20 || point == '\t') appendUtf8(out, point);  // other controls are not XML
+        // A reordering character would turn the chart's own words around it; it is shown.
+        if (reordersText(point)) {
+          out += escapedCodePoint(point);
+        } else if (point >= 0x20 || point == '\t') {
+          appendUtf8(out, point);  // other controls are not XML
+        }
     }
   }
   return out;

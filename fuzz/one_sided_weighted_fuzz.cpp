@@ -28,10 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < in.count; ++i) {
     positive += in.weights[i] > 0.0 ? 1 : 0;
     if (positive >= 2) {
-      quillane_hp_trend_weighted(in.block.data(), static_cast<std::int32_t>(i + 1),
-                                 in.series.data(), in.weights.data(), prefix.data());
-      require(sameValue(trend[i], prefix[i]),
-              "quillane_hp_trend_one_sided_weighted differs from the prefix solve");
+      // A prefix refused as ill-conditioned defines no value to compare.
+      if (quillane_hp_trend_weighted(in.block.data(), static_cast<std::int32_t>(i + 1),
+                                     in.series.data(), in.weights.data(), prefix.data()) ==
+          QUILLANE_OK) {
+        require(sameValue(trend[i], prefix[i]),
+                "quillane_hp_trend_one_sided_weighted differs from the prefix solve");
+      }
     } else if (positive == 1 && in.weights[i] > 0.0) {
       require(bitsOf(trend[i]) == bitsOf(in.series[i]),
               "quillane_hp_trend_one_sided_weighted: one positive weight, at the end");

@@ -1,6 +1,6 @@
 // quillane_hp_trend_weighted with a block of any values or one prepareHPFDLL filled, any series
 // and weights in or out of the contract: the status the weights give, nothing written on a
-// refusal; otherwise nothing outside trend[0 .. n-1] written, the inputs unchanged, the same
+// refusal (ill-conditioned ones included); otherwise nothing outside trend[0 .. n-1] written, the inputs unchanged, the same
 // bits whatever the weight-0 values hold, in place over the series or the weights, and with
 // unit weights and a prepared block the bits of HPFDLLnoLambda.
 #include <cstddef>
@@ -18,7 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GuardedArray trend(in.count);
   const int status = in.callWeighted(quillane_hp_trend_weighted, trend,
                                      "quillane_hp_trend_weighted wrote what it must not");
-  require(status == in.expectedStatus(2), "quillane_hp_trend_weighted gave the wrong status");
+  // Weights other than 0 and 1 may also be refused as ill-conditioned, whatever the rest.
+  bool missingValueWeights = true;
+  for (std::size_t i = 0; i < in.count; ++i) {
+    missingValueWeights = missingValueWeights && (in.weights[i] == 0.0 || in.weights[i] == 1.0);
+  }
+  const int expected = in.expectedStatus(2);
+  require(status == expected || (expected == QUILLANE_OK && !missingValueWeights &&
+                                 status == QUILLANE_ERROR_ILL_CONDITIONED),
+          "quillane_hp_trend_weighted gave the wrong status");
   if (status != QUILLANE_OK) return 0;
 
   GuardedArray filled(in.count);

@@ -13,7 +13,8 @@
  * - Working storage is obtained from the heap before the first write; when it cannot be
  *   obtained the call returns QUILLANE_ERROR_NO_MEMORY, having written nothing and kept nothing.
  * - Lengths and counts are int32_t, strides are ptrdiff_t counted in elements (not bytes) and
- *   may be negative or zero where the function says so.
+ *   may be negative or zero where the function says so; every offset they give, times
+ *   sizeof(double), must fit a ptrdiff_t.
  * - A coefficient block is the seven-double block of prepareHPFDLL (slot 0 lambda, 1: 1 + lambda,
  *   2: -2 lambda, 3: reserved and never read, 4: -4 lambda, 5: 1 + 5 lambda, 6: 1 + 6 lambda),
  *   QUILLANE_HP_BLOCK_SIZE doubles (56 bytes). The trend functions use its six values as they
@@ -68,7 +69,9 @@ enum quillane_status {
   QUILLANE_OK = 0,
   QUILLANE_ERROR_ARGUMENT = 1,       /* a count, stride, window or weight outside the contract */
   QUILLANE_ERROR_NO_MEMORY = 2,      /* working storage could not be obtained */
-  QUILLANE_ERROR_TOO_FEW_WEIGHTS = 3 /* fewer than two positive weights */
+  QUILLANE_ERROR_TOO_FEW_WEIGHTS = 3, /* fewer than two positive weights */
+  QUILLANE_STOPPED = 4,               /* the caller's keepGoing asked the call to stop */
+  QUILLANE_ERROR_ILL_CONDITIONED = 5  /* weights too small beside lambda to resolve the trend */
 };
 
 /*
@@ -112,8 +115,9 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_block_from_period(
  *   the series, |trendValueStride| > (seriesCount - 1) |trendSeriesStride| > 0.
  *   trend may be series with the same strides (smoothing in place); no other overlap of the
  *   two is allowed.
- *   valueCount >= 2; seriesCount >= 0 (0 succeeds and touches nothing, the arrays may then be
- *   NULL). Every offset above must fit a ptrdiff_t. Otherwise QUILLANE_ERROR_ARGUMENT.
+ *   valueCount >= 2; seriesCount >= 0 (0 succeeds and touches nothing, the arrays and the
+ *   block may then be NULL). Every offset above, in bytes, must fit a ptrdiff_t. Otherwise
+ *   QUILLANE_ERROR_ARGUMENT.
  *   Cost: the factorisation once per call (three divisions a row, computed alongside the first
  *   series), then per value of each series one division, four multiplications and four
  *   subtractions, 16 series at a time in SIMD lanes.
@@ -149,7 +153,7 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
  * gaps of a windowStride beyond window keep their contents), nothing of it is read.
  *   series: valueCount values, read. trends: (valueCount - window) windowStride + window
  *   doubles; it must not overlap series. 2 <= window <= valueCount, windowStride >= window,
- *   every offset fitting a ptrdiff_t; otherwise QUILLANE_ERROR_ARGUMENT.
+ *   every offset in bytes fitting a ptrdiff_t; otherwise QUILLANE_ERROR_ARGUMENT.
  *   Cost: as quillane_hp_trend_many on the (valueCount - window + 1) windows as series.
  *   Working storage: 8 window + 16 (window + 3) doubles.
  */
@@ -208,6 +212,17 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_one_sided(
  *   positive for the trend to be finite (a weight-0 row is then a zero pivot). The working
  *   storage is obtained first (QUILLANE_ERROR_NO_MEMORY) and the weights are checked during
  *   the sweep, before the back substitution writes trend.
+ *   Scale: the minimiser is the same for the weights and lambda multiplied by one factor. When
+ *   the largest weight lies outside [2^-64, 2^64], both are multiplied by the power of two that
+ *   brings it into [1, 2) (exact, and the bits of any solve that did not overflow or underflow
+ *   unchanged), so that weights near DBL_MAX, or of 1e-300, are solved as weights near 1.
+ *   Conditioning: unless every weight is 0 or 1 (a series with missing values, solved as
+ *   HPFDLL's system is, whatever its conditioning), a sweep pivot of 2^-40 of its row's
+ *   diagonal or less (or not positive) means fewer than about 12 bits of the trend could be
+ *   right, and the call returns QUILLANE_ERROR_ILL_CONDITIONED, nothing written: weights tiny
+ *   beside lambda (lambda / weight beyond about 1e12, as two weights of 1e-10 at lambda 1649
+ *   among zeros), where the trend nears the weighted least-squares line but the system cannot
+ *   resolve it.
  *   Cost: that of HPFDLL (three divisions per value in the sweep, one back substitution); the
  *   weights add two additions and a product per row off the sweep's dependency chain. Working
  *   storage: 3 valueCount doubles.
@@ -219,7 +234,8 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
 /*
  * quillane_hp_trend_one_sided_weighted: the one-sided trend with observation weights. trend[i]
  * is the last value of quillane_hp_trend_weighted on series[0 .. i] and weights[0 .. i], bit
- * for bit, wherever that prefix holds at least two positive weights. Where it holds exactly one
+ * for bit, wherever that prefix holds at least two positive weights (and that call is not refused
+ * as ill-conditioned). Where it holds exactly one
  * and that one is weights[i], every minimiser passes through series[i] and trend[i] is series[i]
  * (so trend[0] is series[0] when weights[0] > 0, as for quillane_hp_trend_one_sided); where it
  * holds none, or its one positive weight lies before i (the slope is free), trend[i] is NaN.
@@ -231,7 +247,9 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
  *   Refusals as quillane_hp_trend_weighted (null pointer, valueCount < 1, a weight out of
  *   range: QUILLANE_ERROR_ARGUMENT; fewer than two positive weights in the whole series:
  *   QUILLANE_ERROR_TOO_FEW_WEIGHTS), nothing written: the weights are checked in a pass of
- *   their own before the first write.
+ *   their own before the first write. The weights and lambda are scaled as for
+ *   quillane_hp_trend_weighted (one scale for the whole series); the conditioning of the
+ *   prefixes is not checked.
  *   Cost: as quillane_hp_trend_one_sided plus that pass, O(valueCount). Working storage: none.
  *
  * There is no weighted rolling trend: each window's factorisation depends on that window's own
@@ -310,7 +328,8 @@ typedef struct quillane_harmonic_component {
  * quillane_harmonic_components: the harmonic model of calculateQuillaneDll(valueCount,
  * harmonics, tolerance, series, model), bit for bit, and what was found for each harmonic.
  *   series: valueCount values, read. model: valueCount values, written; it must not overlap
- *   series. components: harmonics records, written in the order the harmonics were fitted.
+ *   series. components: harmonics records, written in the order the harmonics were fitted;
+ *   they must overlap neither series nor model.
  *   valueCount >= 2 when harmonics >= 1 (valueCount >= 0 when harmonics is 0); harmonics >= 0;
  *   series and model not NULL when valueCount > 0, components not NULL when harmonics > 0.
  *   Anything else, overlapping arrays included, gives QUILLANE_ERROR_ARGUMENT.
@@ -318,11 +337,30 @@ typedef struct quillane_harmonic_component {
  *   written, amplitude = sqrt(a a + b b), phase from acos of a / amplitude (held to [-1, 1]) and
  *   negated when b < 0, varianceShare = R / V.
  *   Working storage: one record of under 100 bytes per harmonic, then that of
- *   calculateQuillaneDll.
+ *   calculateQuillaneDll; more records than an address space holds (about 26 million on a
+ *   32-bit system) give QUILLANE_ERROR_NO_MEMORY.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_components(
     int32_t valueCount, int32_t harmonics, double tolerance, const double *series, double *model,
     quillane_harmonic_component *components);
+
+/*
+ * quillane_harmonic_components_polled: quillane_harmonic_components, stoppable. keepGoing is
+ * called with context on the calling thread before each harmonic and after each pass of the
+ * frequency iteration (a pass reads the series once: about valueCount samples of work, so
+ * calls come a few milliseconds apart even for millions of values); when it returns 0 the call
+ * stops and returns QUILLANE_STOPPED, having written nothing (the model is built in storage of
+ * its own and copied to model at the end). keepGoing must not call into the toolkit for these
+ * arrays. A model that runs to its end is bit for bit that of quillane_harmonic_components;
+ * keepGoing NULL is quillane_harmonic_components itself. Refusals as there.
+ *   Working storage: that of quillane_harmonic_components and, with keepGoing, valueCount
+ *   doubles for the model.
+ */
+typedef int(QUILLANE_TOOLKIT_CALL *quillane_keep_going)(void *context);
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_components_polled(
+    int32_t valueCount, int32_t harmonics, double tolerance, const double *series, double *model,
+    quillane_harmonic_component *components, quillane_keep_going keepGoing, void *context);
 
 #ifdef __cplusplus
 }

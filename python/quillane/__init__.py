@@ -48,10 +48,11 @@ errors.
 
 Long calls
 ----------
-A call into the library runs to its end: Ctrl-C is seen when it returns. Most calls are linear
-in the data. harmonic_model (up to 5001 passes over x per harmonic) and hp_trend_rolling and
+A call into the library runs to its end: Ctrl-C is seen when it returns, except in
+harmonic_model, which Ctrl-C stops within about a tenth of a second. Most calls are linear in the
+data. harmonic_model (up to 5001 passes over x per harmonic) and hp_trend_rolling and
 hp_trend_windows (about `window` operations per value) can take long; requests out of all
-proportion (past 2**42 value passes, or 2**37 window values) are refused with ValueError. The
+proportion (past 2**37 value passes, or 2**37 window values) are refused with ValueError. The
 library runs with the interpreter lock released, so calls from several threads run in
 parallel, and workers= spreads a panel over threads.
 """

@@ -76,6 +76,30 @@ def _entry_error(array, missing, name, locate, frame):
     return TypeError(f"{name} must hold real numbers")
 
 
+def _time_entry_error(array, name, locate):
+    """The error for the first datetime64 or timedelta64 among objects, None for none: such
+    values convert to numbers (their ticks since the epoch, in their unit) but are refused as
+    the datetime dtypes are."""
+    for flat, value in enumerate(array.ravel()):
+        if isinstance(value, (np.datetime64, np.timedelta64)):
+            return TypeError(f"{locate(np.unravel_index(flat, array.shape))} is {value!r} "
+                             f"({type(value).__name__}), not a real number; dates and times "
+                             "belong in the index")
+    return None
+
+
+def _long_floats_as_floats(array, name, locate):
+    """A floating-point array wider than float64 (longdouble) as float64; a finite value
+    beyond float64's range is a ValueError, as a too-large int is, not infinity."""
+    with np.errstate(over="ignore", under="ignore"):
+        converted = array.astype(np.float64)
+    overflow = np.isinf(converted) & np.isfinite(array)
+    if overflow.any():
+        where = np.unravel_index(int(np.flatnonzero(overflow)[0]), array.shape)
+        raise ValueError(f"{locate(where)} is too large for a float64")
+    return converted
+
+
 def _objects_as_floats(array, name, locate, frame=False):
     """An object array as float64 and its missing entries (None, pd.NA, np.ma.masked), None
     for none. Entries are converted as float() converts them (numbers, and text that spells a
@@ -83,6 +107,17 @@ def _objects_as_floats(array, name, locate, frame=False):
     if array.ndim == 0 and not isinstance(array[()], numbers.Real):
         raise TypeError(f"{name} must be an array-like of real numbers, got "
                         f"{type(array[()]).__name__}")
+    refusal = _time_entry_error(array, name, locate)
+    if refusal is not None:
+        raise refusal
+    longs = np.fromiter((isinstance(v, np.floating) and v.dtype.itemsize > 8
+                         for v in array.ravel()), dtype=bool, count=array.size)
+    if longs.any():
+        for flat in np.flatnonzero(longs):
+            with np.errstate(over="ignore"):
+                if np.isinf(np.float64(array.ravel()[flat])) and np.isfinite(array.ravel()[flat]):
+                    raise ValueError(f"{locate(np.unravel_index(int(flat), array.shape))} is "
+                                     "too large for a float64")
     missing = np.fromiter((_is_missing_object(v) for v in array.ravel()), dtype=bool,
                           count=array.size).reshape(array.shape)
     try:
@@ -136,6 +171,8 @@ def _as_floats(values, name):
         return _objects_as_floats(array, name, locate)
     if array.dtype.kind not in _REAL_KINDS:
         raise TypeError(f"{name} must hold real numbers, got dtype {array.dtype}")
+    if array.dtype.kind == "f" and array.dtype.itemsize > 8:
+        return _long_floats_as_floats(array, name, locate), None
     return array, None
 
 

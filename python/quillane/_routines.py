@@ -29,8 +29,9 @@ from ._missing import apply_policy, check_policy, missing_count, warn_missing
 # Passes the frequency iteration may run for one harmonic.
 _MOST_PASSES = 5001
 # Harmonic models whose worst case (every harmonic running every pass over every value) passes
-# this many values run for hours with Ctrl-C unable to stop them, and are refused.
-HARMONIC_VALUES_LIMIT = 2**42
+# this many values would run for more than minutes (about 3 ns a value pass), and are refused;
+# Ctrl-C stops the ones that run.
+HARMONIC_VALUES_LIMIT = 2**37
 
 
 def _harmonic_cost(n, harmonics):
@@ -41,8 +42,8 @@ def _harmonic_cost(n, harmonics):
         raise ValueError(
             f"harmonics {harmonics} over {n} values may take up to "
             f"{harmonics * n * _MOST_PASSES:.3g} value passes, more than the "
-            f"{HARMONIC_VALUES_LIMIT:.3g} a call may take (hours of computation that cannot be "
-            "interrupted); ask for fewer harmonics or a shorter series")
+            f"{HARMONIC_VALUES_LIMIT:.3g} a call may take (many minutes of computation); ask for "
+            "fewer harmonics or a shorter series")
 
 
 @shared_sections
@@ -96,7 +97,7 @@ $one_series
         Series), harmonics that is not an integer, or a tolerance that is not a real number.
     ValueError
         x of too few values or not one-dimensional, harmonics or tolerance out of range, a
-        call whose worst case passes 2**42 values (see Notes), nan_policy='omit', or under
+        call whose worst case passes 2**37 values (see Notes), nan_policy='omit', or under
         'raise' a missing or non-finite value.
     MemoryError
         The library could not obtain its working storage; nothing was computed.
@@ -112,9 +113,9 @@ $one_series
 
     Notes
     -----
-    A long call: up to 5001 passes over x per harmonic, which cannot be interrupted once the
-    library runs; calls whose worst case (harmonics * len(x) * 5001) passes 2**42 values are
-    refused.
+    A long call: up to 5001 passes over x per harmonic; Ctrl-C stops it within about a tenth
+    of a second (KeyboardInterrupt). Calls whose worst case (harmonics * len(x) * 5001) passes
+    2**37 values are refused.
 
     Examples
     --------

@@ -17,6 +17,7 @@
 #include "quillane_toolkit.h"
 
 #include "arguments.h"
+#include "interruptible.h"
 #include "library_call.h"
 #include "trend_bindings.h"
 
@@ -28,15 +29,30 @@ namespace {
 // A value the shared checks have bounded to the library's 32-bit arguments.
 std::int32_t narrow(std::int64_t value) { return static_cast<std::int32_t>(value); }
 
+// The model of calculateQuillaneDll, to the bit, through the toolkit's stoppable call; the
+// records of its harmonics into `records`. Ctrl-C stops it (interruptible.h).
+void buildModel(const Series& x, std::int32_t count, double tolerance, double* out,
+                std::vector<quillane_harmonic_component>& records) {
+  const auto n = static_cast<std::int32_t>(x.size());
+  const double* series = x.data();
+  Interruption interruption;
+  int status = QUILLANE_OK;
+  callLibrary([&] {
+    status = quillane_harmonic_components_polled(n, count, tolerance, series, out, records.data(),
+                                                 Interruption::keepGoing, &interruption);
+    // The arguments were checked before: only the storage can fail, unless it was stopped.
+    if (status != QUILLANE_OK && status != QUILLANE_STOPPED) throw std::bad_alloc();
+  });
+  interruption.raiseIfStopped(status);
+}
+
 py::array_t<double> harmonicModel(const Series& x, std::int64_t harmonics, double tolerance) {
   const std::int64_t length = lengthOf("x", x);
   enforce(contract::HarmonicRequest{length, harmonics, tolerance});
   const std::int32_t count = narrow(harmonics);
-  const std::int32_t n = narrow(length);
-  py::array_t<double> model(n);
-  const double* series = x.data();
-  double* out = model.mutable_data();
-  callLibrary([&] { calculateQuillaneDll(n, count, tolerance, series, out); });
+  py::array_t<double> model(narrow(length));
+  std::vector<quillane_harmonic_component> records(static_cast<std::size_t>(count));
+  buildModel(x, count, tolerance, model.mutable_data(), records);
   return model;
 }
 
@@ -46,17 +62,9 @@ py::tuple harmonicComponents(const Series& x, std::int64_t harmonics, double tol
   const std::int64_t length = lengthOf("x", x);
   enforce(contract::HarmonicRequest{length, harmonics, tolerance});
   const std::int32_t count = narrow(harmonics);
-  const std::int32_t n = narrow(length);
-  py::array_t<double> model(n);
+  py::array_t<double> model(narrow(length));
   std::vector<quillane_harmonic_component> records(static_cast<std::size_t>(count));
-  const double* series = x.data();
-  double* out = model.mutable_data();
-  callLibrary([&] {
-    if (quillane_harmonic_components(n, count, tolerance, series, out, records.data()) !=
-        QUILLANE_OK) {
-      throw std::bad_alloc();  // the arguments were checked above: only the storage can fail
-    }
-  });
+  buildModel(x, count, tolerance, model.mutable_data(), records);
   const auto rows = static_cast<py::ssize_t>(count);
   auto column = [&](auto field) {
     py::array_t<double> values(rows);

@@ -38,6 +38,16 @@ ERRORS = [
      r"x\[1, 1\] is 'a' \(str\), not a real number; pandas.to_numeric"),
     (lambda: quillane.hp_trend([1, 10**400, 3], period=6), ValueError,
      r"x\[1\] is too large for a float64"),
+    # A longdouble beyond float64 is refused as a too-large int is, not read as inf; dates and
+    # times among objects as the datetime dtypes are, not as their ticks.
+    (lambda: quillane.hp_trend(np.array([1, 2, np.longdouble("1e400")], dtype=np.longdouble), period=6),
+     ValueError, r"x\[2\] is too large for a float64"),
+    (lambda: quillane.hp_trend(np.array([1.0, np.longdouble("1e400"), 3.0], dtype=object), period=6),
+     ValueError, r"x\[1\] is too large for a float64"),
+    (lambda: quillane.hp_trend(np.array([np.datetime64("2020-01-01")] * 3, dtype=object), period=6),
+     TypeError, r"x\[0\] is numpy.datetime64\('2020-01-01'\) \(datetime64\), not a real number"),
+    (lambda: quillane.hp_trend(np.array([1.0, np.timedelta64(1, "D"), 3.0], dtype=object), period=6),
+     TypeError, r"x\[1\] is numpy.timedelta64\(1,'D'\) \(timedelta64\), not a real number"),
     (lambda: quillane.hp_trend((v for v in X), period=6), TypeError,
      "x must be an array-like of real numbers, got generator"),
     (lambda: quillane.hp_trend([[1.0, 2.0], [3.0]], period=6), ValueError,

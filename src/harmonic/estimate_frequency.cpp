@@ -54,6 +54,7 @@ FrequencyIteration iterateFrequency(const HarmonicWork& work, IterationStart sta
     }
     ++passes;
     alpha = m / l;
+    if (work.poll != nullptr) work.poll->check();
   }
   return {alpha, passes};
 }

@@ -34,7 +34,7 @@ std::int64_t harmonicScratchLength(std::int32_t valueCount, std::int32_t harmoni
 
 void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double tolerance,
                         const double* series, double* model, HarmonicTrace* traces,
-                        const CrossCheckRule& rule) {
+                        const CrossCheckRule& rule, const HarmonicPoll* poll) {
   const double invCount = 1.0 / static_cast<double>(valueCount);
   WorkingStorage<5> storage;
   double* scratch = storage.obtain(harmonicScratchLength(valueCount, harmonics, rule));
@@ -63,8 +63,9 @@ void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double 
 
   const HarmonicWork work{valueCount, invCount,     tolerance,    harmonics,
                           frequency,  offset,       cosAmplitude, sinAmplitude,
-                          scratch,    series,       model};
+                          scratch,    series,       model,        poll};
   for (std::int32_t h = 0; h < harmonics; ++h) {
+    if (poll != nullptr) poll->check();
     const CheckedHarmonic check = estimateCheckedHarmonic(work, rule);
     if (traces != nullptr) {
       traces[h] = {*frequency, *offset, *cosAmplitude, *sinAmplitude, check};

@@ -25,10 +25,11 @@ std::int64_t harmonicScratchLength(std::int32_t valueCount, std::int32_t harmoni
 // The harmonic model of calculateQuillaneDll, with the same contract: obtains the working
 // storage, then writes the model. When traces is not null it receives one record for each
 // harmonic fitted (room for `harmonics` records). The rule is the model's unless a study
-// asks for another.
+// asks for another. With a poll, the model may stop part-way (HarmonicStopped, see
+// harmonic_work.h), model then holding the harmonics fitted so far.
 void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double tolerance,
                         const double* series, double* model, HarmonicTrace* traces = nullptr,
-                        const CrossCheckRule& rule = {});
+                        const CrossCheckRule& rule = {}, const HarmonicPoll* poll = nullptr);
 
 }  // namespace quillane
 

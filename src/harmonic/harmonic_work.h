@@ -6,6 +6,23 @@
 
 namespace quillane {
 
+// A host's request to stop a long model: stopRequested(context) is asked between the passes of
+// the frequency iteration and between harmonics; when it answers true the model stops by
+// throwing HarmonicStopped (the working storage is released on the way out). It changes no
+// arithmetic, so a model that runs to its end has the bits of one that was never polled.
+struct HarmonicPoll {
+  bool (*stopRequested)(void* context);
+  void* context;
+
+  void check() const;
+};
+
+struct HarmonicStopped {};
+
+inline void HarmonicPoll::check() const {
+  if (stopRequested(context)) throw HarmonicStopped{};
+}
+
 // Filled once per call by buildHarmonicModel and passed by value. It owns nothing: results
 // travel through the four cells and the arrays it points to, never back through the record.
 struct HarmonicWork {
@@ -20,6 +37,7 @@ struct HarmonicWork {
   double* scratch;          // filtered series of the frequency iteration, N doubles
   const double* series;     // the caller's input
   double* model;            // the current model: mean plus the harmonics already added
+  const HarmonicPoll* poll = nullptr;  // asked between passes; none when null
 };
 
 }  // namespace quillane

@@ -24,12 +24,16 @@ std::ptrdiff_t reach(std::int32_t count, std::ptrdiff_t stride) {
   return result;
 }
 
-// Every element of `count` series of `values` values lies at an offset a ptrdiff_t holds.
+// Every element of `count` series of `values` values lies at an offset whose distance in bytes
+// a ptrdiff_t holds: the element offsets are scaled by sizeof(double) in the address
+// arithmetic, so an element count that fits but whose byte count does not would wrap.
 bool offsetsFit(std::int32_t count, std::ptrdiff_t seriesStride, std::int32_t values,
                 std::ptrdiff_t valueStride) {
+  constexpr std::ptrdiff_t mostElements =
+      PTRDIFF_MAX / static_cast<std::ptrdiff_t>(sizeof(double));
   const std::ptrdiff_t a = reach(count, seriesStride), b = reach(values, valueStride);
   std::ptrdiff_t sum = 0;
-  return a >= 0 && b >= 0 && !__builtin_add_overflow(a, b, &sum);
+  return a >= 0 && b >= 0 && !__builtin_add_overflow(a, b, &sum) && sum <= mostElements;
 }
 
 // The trend positions of the series are distinct: one stride steps over the whole extent of
@@ -74,11 +78,10 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
     const double* coefficientBlock, std::int32_t valueCount, std::int32_t seriesCount,
     const double* series, std::ptrdiff_t seriesStride, std::ptrdiff_t valueStride, double* trend,
     std::ptrdiff_t trendSeriesStride, std::ptrdiff_t trendValueStride) {
-  if (coefficientBlock == nullptr || valueCount < 2 || seriesCount < 0) {
-    return QUILLANE_ERROR_ARGUMENT;
-  }
+  if (valueCount < 2 || seriesCount < 0) return QUILLANE_ERROR_ARGUMENT;
+  // No series: nothing is read or written, so no array, the block included, is needed.
   if (seriesCount == 0) return QUILLANE_OK;
-  if (series == nullptr || trend == nullptr ||
+  if (coefficientBlock == nullptr || series == nullptr || trend == nullptr ||
       !offsetsFit(seriesCount, seriesStride, valueCount, valueStride) ||
       !offsetsFit(seriesCount, trendSeriesStride, valueCount, trendValueStride) ||
       !distinctPositions(seriesCount, trendSeriesStride, valueCount, trendValueStride)) {

@@ -1,6 +1,7 @@
 // What the weighted toolkit functions refuse: a missing array or block or too few values
 // (QUILLANE_ERROR_ARGUMENT), then the weights themselves (a negative, infinite or NaN weight is
-// QUILLANE_ERROR_ARGUMENT, fewer than two positive weights QUILLANE_ERROR_TOO_FEW_WEIGHTS).
+// QUILLANE_ERROR_ARGUMENT, fewer than two positive weights QUILLANE_ERROR_TOO_FEW_WEIGHTS), and
+// a solve that cannot resolve the trend (QUILLANE_ERROR_ILL_CONDITIONED).
 #ifndef QUILLANE_TOOLKIT_WEIGHT_CONTRACT_H
 #define QUILLANE_TOOLKIT_WEIGHT_CONTRACT_H
 
@@ -24,6 +25,8 @@ inline int weightStatus(WeightCheck check) {
       return QUILLANE_OK;
     case WeightCheck::outsideRange:
       return QUILLANE_ERROR_ARGUMENT;
+    case WeightCheck::unresolved:
+      return QUILLANE_ERROR_ILL_CONDITIONED;
     case WeightCheck::tooFewPositive:
       break;
   }

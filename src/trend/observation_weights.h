@@ -27,7 +27,36 @@ enum class WeightCheck {
   usable,          // every weight finite and >= 0, at least two of them > 0
   outsideRange,    // a weight negative, infinite or NaN
   tooFewPositive,  // all weights in range, fewer than two > 0
+  unresolved,      // usable weights too small beside lambda for the solve to resolve the trend
 };
+
+// What the weighted solves take from a first look at the weights.
+//   scale: the power of two that the weights and lambda are multiplied by together when the
+//   largest weight lies outside [2^-64, 2^64] (1 otherwise): it brings that weight into [1, 2),
+//   so that neither the weights nor the products formed with them overflow or fall into the
+//   subnormal range. The minimiser of sum w (y - x)^2 + lambda P(x) is the same for s w and
+//   s lambda, and a scaling by a power of two is exact, so the solve gives the bits it would
+//   give unscaled wherever that did not overflow or underflow.
+//   missingValueWeights: every weight is 0 or 1, the weights of a series with missing values,
+//   whose trend is HPFDLL's system with rows left out and keeps its conditioning rules.
+struct WeightSurvey {
+  double scale = 1.0;
+  bool missingValueWeights = true;
+};
+WeightSurvey surveyWeights(std::int32_t n, const double* weights);
+
+// A copy of the block's slots 0, 2 and 4 (the ones the weighted solves read) times scale.
+struct ScaledBlock {
+  double slots[7];
+  ScaledBlock(const double* block, double scale);
+};
+
+// The forward sweep's pivot z of a row against the row's diagonal d: a pivot at 2^-40 d or
+// below (or not positive, or NaN) means cancellation has taken all but about 12 bits of the
+// row, and the trend, whose rounding error grows as eps d / z, cannot be resolved. A symmetric
+// positive definite matrix has d / z below its condition number, so this refuses only systems
+// whose condition exceeds 2^40 (two weights of 1e-10 at lambda 1649 among zeros, say).
+inline bool pivotResolved(double pivot, double diagonal) { return pivot > diagonal * 0x1p-40; }
 
 // The check of weights taken one at a time, without branches, so that it can ride along a
 // pass that reads the weights anyway.
@@ -42,12 +71,18 @@ class WeightTally {
   std::int32_t positive() const { return positive_; }
   WeightCheck result() const {
     if (outOfRange_ != 0) return WeightCheck::outsideRange;
-    return positive_ >= 2 ? WeightCheck::usable : WeightCheck::tooFewPositive;
+    if (positive_ < 2) return WeightCheck::tooFewPositive;
+    return unresolved_ != 0 ? WeightCheck::unresolved : WeightCheck::usable;
+  }
+  // A row of the sweep whose pivot cancelled (pivotResolved).
+  void addPivot(double pivot, double diagonal) {
+    unresolved_ |= static_cast<unsigned>(!pivotResolved(pivot, diagonal));
   }
 
  private:
   std::int32_t positive_ = 0;
   unsigned outOfRange_ = 0;
+  unsigned unresolved_ = 0;
 };
 
 // Reads weights[0 .. n-1]; n < 0 counts as no weights.

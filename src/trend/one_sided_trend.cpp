@@ -37,12 +37,13 @@ struct WeightedRows {
   WeightedDiagonal diagonals;
   const double* series;
   const double* weights;
+  double scale;  // surveyWeights' scale, applied to the block as well
   std::int32_t positive = 0;
 
   WeightedSample read(std::int32_t i) {
-    const double weight = weights[i];
+    const double weight = weights[i] * scale;
     const double y = series[i];
-    positive += weight > 0.0 ? 1 : 0;
+    positive += weights[i] > 0.0 ? 1 : 0;
     return {weight, y, weightedValue(weight, y)};
   }
   double value(const WeightedSample& s) const { return s.value; }
@@ -76,8 +77,10 @@ void oneSidedTrend(const double* coefficientBlock, std::int32_t valueCount, cons
 void oneSidedWeightedTrend(const double* coefficientBlock, std::int32_t valueCount,
                            const double* series, const double* weights, double* trend) {
   if (valueCount < 1) return;
-  WeightedRows rows{coefficientBlock, WeightedDiagonal(coefficientBlock), series, weights};
-  sweepPrefixEnds(coefficientBlock, rows, valueCount, trend);
+  const double scale = surveyWeights(valueCount, weights).scale;
+  const ScaledBlock scaled(coefficientBlock, scale);
+  WeightedRows rows{scaled.slots, WeightedDiagonal(scaled.slots), series, weights, scale};
+  sweepPrefixEnds(scaled.slots, rows, valueCount, trend);
 }
 
 }  // namespace quillane

@@ -67,12 +67,14 @@ using FactorSweep = BasicFactorSweep<>;
 struct ForwardSweep {
   FactorSweep factor;
   double w1 = 0.0, w2 = 0.0;
+  double pivot = 0.0;  // z of the last row
 
   // Row j with matrix entries d, e, f and y = series[j]: alpha_j, beta_j and w_j.
   inline void row(double d, double e, double f, double y, double& alphaOut, double& betaOut,
                   double& wOut) {
     const RowFactor r = factor.row(d, e, f);
     const double w = forwardValue(y, w1, w2, r.g, r.f2, r.z);
+    pivot = r.z;
     alphaOut = r.alpha;
     betaOut = r.beta;
     wOut = w;

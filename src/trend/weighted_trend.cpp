@@ -17,25 +17,33 @@ namespace {
 
 // The sweep checks the weights as it reads them (the tally adds nothing to the dependency
 // chain the sweep is bound by), so they are read once.
-WeightCheck sweepWeighted(const double* c, std::int32_t n, const double* series,
+// The weights and the block scaled together (surveyWeights); the tally sees each weight as
+// given and, unless the weights are those of missing values, each row's pivot.
+WeightCheck sweepWeighted(const double* block, std::int32_t n, const double* series,
                           const double* weights, double* w, double* alpha, double* beta) {
+  const WeightSurvey survey = surveyWeights(n, weights);
+  const double scale = survey.scale;
+  const ScaledBlock scaled(block, scale);
+  const double* c = scaled.slots;
   const WeightedDiagonal diagonals(c);
   ForwardSweep sweep;
   WeightTally tally;
+  const auto row = [&](std::int32_t j, double diagonal, double e, double f, double weight) {
+    sweep.row(diagonal, e, f, weightedValue(weight, series[j]), alpha[j], beta[j], w[j]);
+    if (!survey.missingValueWeights) tally.addPivot(sweep.pivot, diagonal);
+  };
   const auto edgeRow = [&](std::int32_t j) {
-    const double weight = weights[j];
-    tally.add(weight);
-    sweep.row(diagonals.forSlot(assembledDiagonalSlot(n, j), weight), assembledCoupling(c, n, j),
-              assembledSecondCoupling(c, n, j), weightedValue(weight, series[j]), alpha[j],
-              beta[j], w[j]);
+    tally.add(weights[j]);
+    const double weight = weights[j] * scale;
+    row(j, diagonals.forSlot(assembledDiagonalSlot(n, j), weight), assembledCoupling(c, n, j),
+        assembledSecondCoupling(c, n, j), weight);
   };
   const double e = c[HpfSlot::innerCoupling];
   const double f = c[HpfSlot::lambda];
   walkAssembledRows(n, edgeRow, [&](std::int32_t j) {
-    const double weight = weights[j];
-    tally.add(weight);
-    sweep.row(diagonals.inner(weight), e, f, weightedValue(weight, series[j]), alpha[j], beta[j],
-              w[j]);
+    tally.add(weights[j]);
+    const double weight = weights[j] * scale;
+    row(j, diagonals.inner(weight), e, f, weight);
   });
   return tally.result();
 }

@@ -14,6 +14,19 @@ constexpr int usageError = 2;
 
 const char* const goodFile = "a,b\n1,2\n3,4\n5,7\n8,6\n";
 
+// A header of 100,000 columns over one row.
+const char* wideFile() {
+  static const std::string text = [] {
+    std::string header, row;
+    for (int k = 0; k < 100000; ++k) {
+      header += (k ? ",c" : "c") + std::to_string(k);
+      row += k ? ",1" : "1";
+    }
+    return header + "\n" + row + "\n";
+  }();
+  return text.c_str();
+}
+
 struct BadCase {
   const char* name;
   const char* fileText;  // written as in.csv
@@ -141,18 +154,61 @@ const BadCase badCases[] = {
      usageError, "--per-year goes with --lamb ravn-uhlig"},
     {"per_year_0", "a\n1\n2\n4\n3\n", {"trend", "--lamb", "ravn-uhlig", "--per-year", "0", "in.csv"},
      usageError, "--per-year 0: observations per year must be a finite number greater than 0"},
-    {"lamb_beyond_a_double", "a\n1\n2\n4\n3\n", {"trend", "--lamb", "1.8e308", "in.csv"},
-     usageError, "--lamb 1.8e308: outside the range of a double"},
     {"lamb_neither_number_nor_rule", "a\n1\n2\n4\n3\n", {"trend", "--lamb", "quarterly", "in.csv"},
      usageError, "--lamb quarterly: not a number (or ravn-uhlig)"},
+    // A line break in an argument cannot forge a message line of its own: it is escaped.
+    {"file_name_with_a_line_break", nullptr, {"trend", "-p", "4", "a\nquillane: error: forged.csv"},
+     inputError, "a\\x0aquillane: error: forged.csv: cannot open the file"},
+    {"column_with_a_line_break", goodFile, {"trend", "-p", "4", "-c", "x\ny", "in.csv"}, inputError,
+     "no column named \"x\\x0ay\""},
+    {"lamb_with_a_line_break", goodFile, {"trend", "--lamb", "5\nx", "-c", "b", "in.csv"}, usageError,
+     "5\\x0ax"},
+    {"period_with_a_line_break", goodFile, {"trend", "--period", "4\n", "-c", "b", "in.csv"}, usageError,
+     "--period 4\\x0a: not a decimal integer"},
+    {"factors_with_a_line_break", goodFile, {"bands", "--factors", "1,\n2", "--centre", "a", "-c", "b", "in.csv"},
+     usageError, "\\x0a2"},
+    {"unknown_option_with_a_line_break", goodFile, {"trend", "-p", "4", "--bo\ngus", "in.csv"}, usageError,
+     "unknown option --bo\\x0agus for 'quillane trend'\nquillane: see 'quillane trend --help'\n"},
+    // Real options read as strictly as integer options: no hexadecimal, no blanks, nothing
+    // beyond a double (the text shown as written, not as inf or 0).
+    {"lamb_hexadecimal", goodFile, {"trend", "--lamb", "0x10", "-c", "b", "in.csv"}, usageError,
+     "quillane: error: --lamb 0x10: not a decimal number"},
+    {"lamb_with_a_leading_blank", goodFile, {"trend", "--lamb", " 5", "-c", "b", "in.csv"}, usageError,
+     "quillane: error: --lamb  5: not a decimal number"},
+    {"lamb_beyond_a_double", goodFile, {"trend", "--lamb", "1.8e308", "-c", "b", "in.csv"}, usageError,
+     "quillane: error: --lamb 1.8e308: outside the range of a double"},
+    {"tolerance_below_a_double", goodFile, {"harmonic", "-t", "1e-400", "-c", "b", "in.csv"}, usageError,
+     "quillane: error: --tolerance 1e-400: outside the range of a double"},
+    {"harmonics_beyond_what_the_series_carries", goodFile,
+     {"harmonic", "--harmonics", "2147483647", "-c", "b", "in.csv"}, usageError,
+     "--harmonics 2147483647: a series of 4 values carries at most 2 sinusoids"},
+    {"utf16_file_named_as_such", "\xFF\xFEv", {"trend", "-p", "4", "in.csv"}, inputError,
+     "in.csv: the file is UTF-16 text: the command reads UTF-8"},
+    {"hundred_thousand_columns_listed_briefly", wideFile(), {"trend", "-p", "4", "-c", "zz", "in.csv"},
+     inputError, "(the columns are: c0, c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, ... (99988 more))"},
+    // "candidates" holds "date" but names no date: it is a numeric column like the other.
+    {"first_column_named_candidates_not_an_index", "candidates,v\n1,2\n2,3\n3,5\n",
+     {"trend", "-p", "4", "in.csv"}, inputError, "2 numeric columns: choose the series with --column"},
+    // Bidirectional overrides and isolates would turn the text after them around.
+    {"column_with_bidirectional_overrides", goodFile,
+     {"trend", "-p", "4", "-c", "\u202e\u2066x\u2069\u202c", "in.csv"}, inputError,
+     "no column named \"\\u202e\\u2066x\\u2069\\u202c\""},
 };
 
-// Standard error holds well-formed UTF-8 and no control byte but its line breaks.
+// Standard error holds well-formed UTF-8, no control byte but its line breaks and no
+// bidirectional formatting character.
 void expectShowable(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     EXPECT_TRUE(c >= 0x20 || c == '\n') << "control byte " << int(c) << " in: " << text;
     EXPECT_NE(c, 0x7F) << text;
+    if (c == 0xE2 && i + 2 < text.size()) {
+      const auto second = static_cast<unsigned char>(text[i + 1]);
+      const auto third = static_cast<unsigned char>(text[i + 2]);
+      const bool overrides = second == 0x80 && third >= 0xAA && third <= 0xAE;
+      const bool isolates = second == 0x81 && third >= 0xA6 && third <= 0xA9;
+      EXPECT_FALSE(overrides || isolates) << "bidirectional control in: " << text;
+    }
     const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
     ASSERT_NE(length, 0u) << "not UTF-8 at byte " << i << " of: " << text;
     ASSERT_LE(i + length, text.size()) << text;
@@ -186,6 +242,59 @@ TEST_P(BadInput, RefusedWithMessageAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(badCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Text in UTF-16 without a byte-order mark is named too (read as bytes, its NULs would only
+// give "no data rows after the header"); a last line without a line break is used and said.
+TEST(Input, WideTextRefusedAndAnUnendedLastLineSaid) {
+  const auto directory = scratchDirectory();
+  writeText(directory / "wide.csv", std::string("v\0\n\0" "1\0\n\0", 8));
+  const CommandResult wide = runQuillane({"trend", "-p", "4", "wide.csv"}, directory);
+  EXPECT_EQ(wide.exitCode, inputError);
+  EXPECT_NE(wide.err.find("wide.csv: the file is UTF-16 text"), std::string::npos) << wide.err;
+  EXPECT_EQ(wide.out, "");
+
+  writeText(directory / "cut.csv", "v\n1\n2\n3\n45");
+  const CommandResult cut = runQuillane({"trend", "-p", "4", "cut.csv"}, directory);
+  EXPECT_EQ(cut.exitCode, 0) << cut.err;
+  EXPECT_NE(cut.err.find("warning: cut.csv:5: the last line ends without a line break: if the "
+                         "file was cut short, its last value may be incomplete"),
+            std::string::npos)
+      << cut.err;
+  EXPECT_NE(cut.out.find("\n45,"), std::string::npos) << cut.out;
+  writeText(directory / "whole.csv", "v\n1\n2\n3\n45\n");
+  EXPECT_EQ(runQuillane({"trend", "-p", "4", "whole.csv"}, directory).err, "");
+}
+
+// The demo's chart goes to ./demo.svg by default, but a file there is replaced only when named.
+TEST(Demo, ReplacesAnExistingChartOnlyWhenNamed) {
+  const auto directory = scratchDirectory();
+  writeText(directory / "demo.svg", "previous\n");
+  const CommandResult unasked = runQuillane({"demo"}, directory);
+  EXPECT_EQ(unasked.exitCode, usageError);
+  EXPECT_NE(unasked.err.find("--plot demo.svg: the file exists and the demo does not replace it "
+                             "unasked: give --plot demo.svg to replace it, or --plot with another "
+                             "name"),
+            std::string::npos)
+      << unasked.err;
+  EXPECT_EQ(readText(directory / "demo.svg"), "previous\n");
+  EXPECT_EQ(unasked.out, "");
+  const CommandResult named = runQuillane({"demo", "--plot", "demo.svg"}, directory);
+  EXPECT_EQ(named.exitCode, 0) << named.err;
+  EXPECT_NE(readText(directory / "demo.svg").find("<svg"), std::string::npos);
+}
+
+// A column name holding a right-to-left override reaches the chart as its escape, so the
+// chart's own words after it ("minus trend") keep their order.
+TEST(Chart, BidirectionalOverridesShownNotApplied) {
+  const auto directory = scratchDirectory();
+  writeText(directory / "in.csv", "\xE2\x80\xAEv\xE2\x81\xA7\n1\n2\n3\n5\n8\n13\n");
+  const CommandResult run = runQuillane({"trend", "-p", "4", "--plot", "out.svg", "in.csv"}, directory);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string svg = readText(directory / "out.svg");
+  EXPECT_NE(svg.find("\\u202ev\\u2067"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("\xE2\x80\xAE"), std::string::npos);
+  EXPECT_EQ(svg.find("\xE2\x81\xA7"), std::string::npos);
+}
 
 // A failed run leaves an existing --output file exactly as it was, and no temporary beside it.
 TEST(Output, FailureKeepsThePreviousFile) {

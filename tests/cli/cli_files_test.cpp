@@ -5,12 +5,15 @@
 // path still what it was, and no temporary file left behind.
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include <csignal>
 #include <cstring>
@@ -35,6 +38,7 @@ struct Context {
   fs::path directory;
   std::string skip;  // set by a setup that cannot run here (and why)
   std::function<void()> whileRunning;
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // the command's RLIMIT_FSIZE
 };
 
 struct HostileCase {
@@ -80,10 +84,65 @@ std::vector<std::string> shim(std::vector<std::string> settings) {
   return settings;
 }
 
-HostileCase signalCase(const char* name, int signalNumber) {
-  return {name, previousOutput, {"-o", "out.csv", "in.csv"},
-          shim({"QUILLANE_FAULT_PATH=.quillane-", "QUILLANE_FAULT_SIGNAL=" + std::to_string(signalNumber)}),
-          128 + signalNumber, "", expectPreviousKept};
+HostileCase signalCase(const char* name, int signalNumber, std::vector<std::string> more = {}) {
+  std::vector<std::string> settings{"QUILLANE_FAULT_PATH=.quillane-",
+                                    "QUILLANE_FAULT_SIGNAL=" + std::to_string(signalNumber)};
+  settings.insert(settings.end(), more.begin(), more.end());
+  return {name, previousOutput, {"-o", "out.csv", "in.csv"}, shim(settings), 128 + signalNumber, "",
+          expectPreviousKept};
+}
+
+// The same on a file system without unnamed files: the temporary has a name from the start.
+HostileCase namedSignalCase(const char* name, int signalNumber, std::vector<std::string> more = {}) {
+  more.push_back("QUILLANE_FAULT_NO_TMPFILE=1");
+  return signalCase(name, signalNumber, more);
+}
+
+const char* const plantedTarget = "secret.csv";
+
+// A sticky, world-writable directory "shared" (as /tmp is) holding the link planted.csv to
+// ../secret.csv, a mode-600 file of ours, the link owned by `linkOwner`.
+void plantLink(Context& context, uid_t linkOwner) {
+  if (geteuid() != 0) {
+    context.skip = "a link of another user needs root to make";
+    return;
+  }
+  const fs::path shared = context.directory / "shared";
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  writeText(context.directory / plantedTarget, "previous\n");
+  ASSERT_EQ(chmod((context.directory / plantedTarget).c_str(), 0600), 0);
+  fs::create_symlink(fs::path("..") / plantedTarget, shared / "planted.csv");
+  ASSERT_EQ(lchown((shared / "planted.csv").c_str(), linkOwner, static_cast<gid_t>(-1)), 0);
+}
+
+constexpr uid_t nobody = 65534;
+
+// A POSIX access ACL in the kernel's extended-attribute form: owner rw-, user 4321 r--, group
+// r--, mask r--, others ---.
+std::string accessAcl() {
+  std::string acl;
+  const auto put = [&acl](std::uint32_t value, int bytes) {
+    for (int k = 0; k < bytes; ++k) acl += static_cast<char>((value >> (8 * k)) & 0xFF);
+  };
+  put(2, 4);
+  const std::uint32_t undefined = 0xFFFFFFFF;
+  const std::uint32_t entries[][3] = {{0x01, 6, undefined}, {0x02, 4, 4321}, {0x04, 4, undefined},
+                                      {0x10, 4, undefined}, {0x20, 0, undefined}};
+  for (const auto& entry : entries) {
+    put(entry[0], 2);
+    put(entry[1], 2);
+    put(entry[2], 4);
+  }
+  return acl;
+}
+
+std::string attributeOf(const fs::path& path, const char* name) {
+  std::string value(256, '\0');
+  const ssize_t length = getxattr(path.c_str(), name, value.data(), value.size());
+  if (length < 0) return "(none: " + std::string(std::strerror(errno)) + ")";
+  value.resize(static_cast<std::size_t>(length));
+  return value;
 }
 
 const HostileCase hostileCases[] = {
@@ -184,6 +243,67 @@ const HostileCase hostileCases[] = {
     signalCase("sigterm_while_writing", SIGTERM),
     signalCase("sigint_while_writing", SIGINT),
     signalCase("sighup_while_writing", SIGHUP),
+    // Signals beyond the usual three, and SIGKILL, which no handler sees: the temporary has no
+    // name until the output is complete, so nothing is left.
+    signalCase("sigquit_while_writing", SIGQUIT),
+    signalCase("sigusr1_while_writing", SIGUSR1),
+    signalCase("sigalrm_while_writing", SIGALRM),
+    signalCase("sigkill_while_writing", SIGKILL),
+    namedSignalCase("sigterm_while_writing_a_named_temporary", SIGTERM),
+    namedSignalCase("sigusr2_while_writing_a_named_temporary", SIGUSR2),
+    // A second signal while the first one's handler removes the named temporary waits until
+    // the file is gone; the command ends by the first.
+    namedSignalCase("second_signal_during_the_clean_up", SIGINT, {"QUILLANE_FAULT_UNLINK_SIGNAL=2"}),
+    // Past the file size limit a write fails (EFBIG) instead of killing the command with
+    // SIGXFSZ, and the previous file stays.
+    {"file_size_limit_while_writing",
+     [](Context& context) {
+       previousOutput(context);
+       writeText(context.directory / "in.csv", largeSeries(20000));
+       context.fileSizeLimit = 64 * 1024;
+     },
+     {"-o", "out.csv", "in.csv"}, {}, inputError, "out.csv: write error: File too large",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_EQ(readText(context.directory / "out.csv"), "previous\n");
+     }},
+    // The rule of the kernel's protected symlinks: a link another user planted in a sticky,
+    // world-writable directory is not followed, even by root; the directory owner's is.
+    {"link_planted_by_another_user_not_followed",
+     [](Context& context) { plantLink(context, nobody); },
+     {"-o", "shared/planted.csv", "in.csv"}, {}, inputError,
+     "--output shared/planted.csv: the symbolic link shared/planted.csv belongs to another user in a "
+     "sticky, world-writable directory: it is not followed",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_EQ(readText(context.directory / plantedTarget), "previous\n");
+       EXPECT_EQ(statusOf(context.directory / plantedTarget).st_mode & 07777, 0600u);
+       EXPECT_TRUE(S_ISLNK(statusOf(context.directory / "shared" / "planted.csv").st_mode));
+     }},
+    {"link_of_the_directory_owner_followed",
+     [](Context& context) { plantLink(context, 0); },
+     {"-o", "shared/planted.csv", "in.csv"}, {}, 0, "",
+     [](const Context& context, const CommandResult&) {
+       EXPECT_EQ(readText(context.directory / plantedTarget).rfind(resultHeader, 0), 0u);
+       EXPECT_EQ(statusOf(context.directory / plantedTarget).st_mode & 07777, 0600u);
+     }},
+    // A replaced file keeps its extended attributes, its POSIX ACL among them, as cp -a would.
+    {"acl_and_extended_attributes_of_a_replaced_file_kept",
+     [](Context& context) {
+       previousOutput(context);
+       const fs::path out = context.directory / "out.csv";
+       const std::string acl = accessAcl();
+       if (setxattr(out.c_str(), "user.origin", "kept", 4, 0) != 0 ||
+           setxattr(out.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+         context.skip = std::string("this file system keeps no ACL or user attribute: ") + std::strerror(errno);
+       }
+     },
+     {"-o", "out.csv", "in.csv"}, {}, 0, "",
+     [](const Context& context, const CommandResult&) {
+       const fs::path out = context.directory / "out.csv";
+       EXPECT_EQ(readText(out).rfind(resultHeader, 0), 0u);
+       EXPECT_EQ(attributeOf(out, "user.origin"), "kept");
+       EXPECT_EQ(attributeOf(out, "system.posix_acl_access"), accessAcl());
+       EXPECT_EQ(statusOf(out).st_mode & 07777, 0640u);
+     }},
     {"plot_naming_the_input",
      [](Context& context) { writeText(context.directory / "data.svg", series); },
      {"--plot", "./data.svg", "data.svg"}, {}, usageError,
@@ -224,7 +344,7 @@ class HostileFiles : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileFiles, ExitCodeMessageAndNothingLost) {
   const HostileCase& c = GetParam();
-  Context context{scratchDirectory(), "", nullptr};
+  Context context{scratchDirectory(), "", nullptr, RLIM_INFINITY};
   writeText(context.directory / "in.csv", series);
   if (c.setUp) c.setUp(context);
   if (!context.skip.empty()) GTEST_SKIP() << context.skip;
@@ -232,7 +352,16 @@ TEST_P(HostileFiles, ExitCodeMessageAndNothingLost) {
   arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
   std::thread helper;
   if (context.whileRunning) helper = std::thread(context.whileRunning);
+  // The limit is inherited by the command; this process writes nothing large meanwhile.
+  struct rlimit previousLimit {};
+  getrlimit(RLIMIT_FSIZE, &previousLimit);
+  if (context.fileSizeLimit != RLIM_INFINITY) {
+    struct rlimit limit = previousLimit;
+    limit.rlim_cur = context.fileSizeLimit;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
   const CommandResult run = runQuillane(arguments, context.directory, "", c.environment);
+  setrlimit(RLIMIT_FSIZE, &previousLimit);
   if (helper.joinable()) helper.join();
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
   EXPECT_NE(run.err.find(c.message), std::string::npos) << "stderr: " << run.err;
@@ -257,6 +386,28 @@ TEST(StandardDescriptors, ClosedOnesHaveTheirOwnMessages) {
   EXPECT_NE(closedOutput.err.find("<stdout>: the descriptor is closed"), std::string::npos)
       << closedOutput.err;
   expectNoTemporaries(directory);
+}
+
+// What goes through the command's own text output (the help, the version, the demo's summary)
+// meets a full or closed standard output as the results do: a message and exit status 1.
+TEST(StandardDescriptors, HelpVersionAndDemoReportWriteErrors) {
+  const auto directory = scratchDirectory();
+  const std::vector<std::vector<std::string>> requests{
+      {"--help"}, {"--version"}, {"trend", "--help"}, {"demo", "--plot", "chart.svg"}};
+  const struct {
+    const char* redirection;
+    const char* message;
+  } outputs[] = {{">/dev/full 2>stderr.txt", "<stdout>: write error: No space left on device"},
+                 {">&- 2>stderr.txt", "<stdout>: the descriptor is closed: there is nowhere to write"}};
+  for (const auto& request : requests) {
+    for (const auto& output : outputs) {
+      SCOPED_TRACE(request.front() + " " + output.redirection);
+      const CommandResult run = runQuillane(request, directory, "", {}, output.redirection);
+      EXPECT_EQ(run.exitCode, inputError) << run.err;
+      EXPECT_NE(run.err.find(output.message), std::string::npos) << run.err;
+      expectNoTemporaries(directory);
+    }
+  }
 }
 
 // Integer options are decimal whatever their leading zeros: -p 040 is period 40, not octal 32.
@@ -285,8 +436,11 @@ TEST(DecimalIntegers, LeadingZerosAreNotOctal) {
 
 // The command run with standard error on a pseudo-terminal (standard output to a file):
 // its exit code and everything the terminal received.
+// `columns`: the terminal's width (0: the default of the pseudo-terminal, which says none);
+// `outputToTerminal`: standard output goes to the same terminal.
 CommandResult runOnTerminal(const std::vector<std::string>& arguments, const fs::path& directory,
-                            const std::vector<std::string>& settings) {
+                            const std::vector<std::string>& settings, unsigned short columns = 0,
+                            bool outputToTerminal = false) {
   std::vector<std::string> words{QUILLANE_CLI_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   // The settings replace inherited variables of the same name (getenv finds the first one, so
@@ -309,7 +463,10 @@ CommandResult runOnTerminal(const std::vector<std::string>& arguments, const fs:
 
   CommandResult result;
   int terminal = -1, device = -1;
-  if (openpty(&terminal, &device, nullptr, nullptr, nullptr) != 0) {
+  struct winsize size {};
+  size.ws_row = 24;
+  size.ws_col = columns;
+  if (openpty(&terminal, &device, nullptr, nullptr, columns == 0 ? nullptr : &size) != 0) {
     ADD_FAILURE() << "openpty: " << std::strerror(errno);
     return result;
   }
@@ -319,7 +476,7 @@ CommandResult runOnTerminal(const std::vector<std::string>& arguments, const fs:
     const int in = ::open("/dev/null", O_RDONLY);
     if (out < 0 || in < 0 || chdir(directory.c_str()) != 0) _exit(126);
     dup2(in, 0);
-    dup2(out, 1);
+    dup2(outputToTerminal ? device : out, 1);
     dup2(device, 2);
     ::close(terminal);
     execve(argv[0], argv.data(), envp.data());
@@ -365,6 +522,33 @@ TEST(ProgressBar, DrawnOnATerminalOnly) {
   EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
   EXPECT_EQ(toFile.out, onTerminal.out);
   EXPECT_EQ(toFile.err, "");
+}
+
+// On a narrow terminal each redraw stays short of the last column (so it never wraps); with
+// standard output on the same terminal no bar is drawn into the results.
+TEST(ProgressBar, FitsNarrowTerminalsAndKeepsOutOfTheResults) {
+  const auto directory = scratchDirectory();
+  writeText(directory / "in.csv", largeSeries(100000));
+  const std::vector<std::string> slowReads =
+      shim({"QUILLANE_FAULT_PATH=in.csv", "QUILLANE_FAULT_READ_DELAY_MS=120"});
+  for (unsigned short columns : {40, 20, 12, 3}) {
+    SCOPED_TRACE(columns);
+    const CommandResult run =
+        runOnTerminal({"trend", "-p", "40", "in.csv"}, directory, slowReads, columns);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    if (columns >= 12) EXPECT_NE(run.err.find('%'), std::string::npos) << run.err;
+    std::size_t start = 0;
+    for (std::size_t at = run.err.find('\r'); at != std::string::npos; at = run.err.find('\r', start)) {
+      EXPECT_LT(at - start, columns) << "a redraw as wide as the terminal: " << run.err.substr(start, at - start);
+      start = at + 1;
+    }
+    EXPECT_EQ(run.err.find('\n'), std::string::npos) << run.err;
+  }
+  const CommandResult together =
+      runOnTerminal({"trend", "-p", "40", "in.csv"}, directory, slowReads, 80, true);
+  EXPECT_EQ(together.exitCode, 0);
+  EXPECT_EQ(together.err.find('['), std::string::npos) << "a bar among the results";
+  EXPECT_NE(together.err.find("v,trend"), std::string::npos);
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
  *   QUILLANE_FAULT_READ_AFTER=N  reads fail with EIO once N bytes have been read;
  *   QUILLANE_FAULT_READ_DELAY_MS=N  each read waits N milliseconds first (a slow device);
  *   QUILLANE_FAULT_CLOSE=1       close closes the file, then reports EIO;
- *   QUILLANE_FAULT_SIGNAL=S      the first write raises signal S (before writing anything). */
+ *   QUILLANE_FAULT_SIGNAL=S      the first write raises signal S (before writing anything);
+ *   QUILLANE_FAULT_UNLINK_SIGNAL=S  unlinking a watched path raises signal S first (a second
+ *                                   signal arriving during a clean-up).
+ * An unnamed file (O_TMPFILE) is watched as if its path were "(unnamed).quillane-";
+ * QUILLANE_FAULT_NO_TMPFILE=1 makes O_TMPFILE fail with EOPNOTSUPP, as on a file system
+ * without it. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -34,6 +39,18 @@ static mode_t modeArgument(int flags, va_list arguments) {
   return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? (mode_t)va_arg(arguments, int) : 0;
 }
 
+static int isUnnamed(int flags) { return (flags & O_TMPFILE) == O_TMPFILE; }
+
+static const char *shownPath(int flags, const char *path) {
+  return isUnnamed(flags) ? "(unnamed).quillane-" : path;
+}
+
+static int refusedUnnamed(int flags) {
+  if (!isUnnamed(flags) || getenv("QUILLANE_FAULT_NO_TMPFILE") == NULL) return 0;
+  errno = EOPNOTSUPP;
+  return 1;
+}
+
 #define OPEN_WRAPPER(name)                                                        \
   int name(const char *path, int flags, ...) {                                   \
     static int (*real)(const char *, int, ...);                                  \
@@ -42,8 +59,9 @@ static mode_t modeArgument(int flags, va_list arguments) {
     va_start(arguments, flags);                                                  \
     const mode_t mode = modeArgument(flags, arguments);                          \
     va_end(arguments);                                                           \
+    if (refusedUnnamed(flags)) return -1;                                        \
     const int fd = real(path, flags, mode);                                      \
-    watchIfNamed(fd, path);                                                      \
+    watchIfNamed(fd, shownPath(flags, path));                                    \
     return fd;                                                                   \
   }
 OPEN_WRAPPER(open)
@@ -57,8 +75,9 @@ OPEN_WRAPPER(open64)
     va_start(arguments, flags);                                                             \
     const mode_t mode = modeArgument(flags, arguments);                                     \
     va_end(arguments);                                                                      \
+    if (refusedUnnamed(flags)) return -1;                                                   \
     const int fd = real(directory, path, flags, mode);                                      \
-    watchIfNamed(fd, path);                                                                 \
+    watchIfNamed(fd, shownPath(flags, path));                                               \
     return fd;                                                                              \
   }
 OPENAT_WRAPPER(openat)
@@ -121,4 +140,22 @@ int close(int fd) {
     return -1;
   }
   return result;
+}
+
+int unlink(const char *path) {
+  static int (*real)(const char *);
+  if (!real) real = (int (*)(const char *))dlsym(RTLD_NEXT, "unlink");
+  const char *pattern = getenv("QUILLANE_FAULT_PATH");
+  const char *signalNumber = getenv("QUILLANE_FAULT_UNLINK_SIGNAL");
+  if (pattern != NULL && signalNumber != NULL && path != NULL && strstr(path, pattern) != NULL) {
+    raise(atoi(signalNumber));
+  }
+  return real(path);
+}
+
+/* Resolved before any signal handler can need them. */
+__attribute__((constructor)) static void resolveEarly(void) {
+  unlink("");
+  close(-1);
+  write(-1, "", 0);
 }

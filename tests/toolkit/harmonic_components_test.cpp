@@ -182,6 +182,7 @@ struct RefusalCase {
   std::int32_t valueCount;
   std::int32_t harmonics;
   bool nullSeries, nullModel, nullRecords, modelOverSeries;
+  enum { apart, overModel, overSeries } records;
 };
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
@@ -198,8 +199,15 @@ TEST_P(Refusal, WritesNothing) {
   const auto recordsBefore = records;
   const double* series = c.nullSeries ? nullptr : storage.data();
   double* out = c.nullModel ? nullptr : (c.modelOverSeries ? storage.data() + 10 : model.data());
+  // Records laid over the model's last value or the series' last value.
+  quillane_harmonic_component* recordsAt =
+      c.records == RefusalCase::overModel
+          ? reinterpret_cast<quillane_harmonic_component*>(model.data() + 19)
+      : c.records == RefusalCase::overSeries
+          ? reinterpret_cast<quillane_harmonic_component*>(storage.data() + 19)
+          : records.data();
   EXPECT_EQ(quillane_harmonic_components(c.valueCount, c.harmonics, 1e-6, series, out,
-                                         c.nullRecords ? nullptr : records.data()),
+                                         c.nullRecords ? nullptr : recordsAt),
             QUILLANE_ERROR_ARGUMENT);
   EXPECT_EQ(model.snapshot(), modelBefore);
   EXPECT_TRUE(sameBytes(records, recordsBefore));
@@ -216,7 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"NullSeries", 20, 1, true, false, false, false},
                       RefusalCase{"NullModel", 20, 1, false, true, false, false},
                       RefusalCase{"NullRecords", 20, 3, false, false, true, false},
-                      RefusalCase{"ModelOverlapsSeries", 20, 1, false, false, false, true}),
+                      RefusalCase{"ModelOverlapsSeries", 20, 1, false, false, false, true},
+                      RefusalCase{"RecordsOverlapModel", 20, 1, false, false, false, false,
+                                  RefusalCase::overModel},
+                      RefusalCase{"RecordsOverlapSeries", 20, 1, false, false, false, false,
+                                  RefusalCase::overSeries}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Zero harmonics needs no records: the model is the mean; an empty series writes nothing.
@@ -227,6 +239,75 @@ TEST(HarmonicRecord, NoHarmonicNeedsNoRecords) {
             QUILLANE_OK);
   for (std::size_t k = 0; k < 3; ++k) EXPECT_SAME_BITS(model[k], 7.0 * (1.0 / 3.0));
   EXPECT_EQ(quillane_harmonic_components(0, 0, 1e-6, nullptr, nullptr, nullptr), QUILLANE_OK);
+}
+
+}  // namespace
+}  // namespace quillane::testing
+
+namespace quillane::testing {
+namespace {
+
+// How many times keepGoing was asked, and after how many it answers 0 (-1: never).
+struct PollCounter {
+  int calls = 0;
+  int stopAfter = -1;
+};
+
+int QUILLANE_TOOLKIT_CALL countingPoll(void* context) {
+  auto* counter = static_cast<PollCounter*>(context);
+  ++counter->calls;
+  return counter->stopAfter < 0 || counter->calls <= counter->stopAfter ? 1 : 0;
+}
+
+// A polled model that runs to its end is the unpolled one to the bit, asked between passes;
+// asked to stop, before the first harmonic or deep in the iteration, it writes nothing.
+TEST(HarmonicRecord, PolledModelStopsWritingNothing) {
+  std::vector<double> series = cleanCycle(3000);
+  for (std::size_t k = 0; k < series.size(); ++k) series[k] += std::sin(0.37 * k * k);
+  constexpr std::int32_t harmonics = 3;
+  const auto n = static_cast<std::int32_t>(series.size());
+  std::vector<double> plain(series.size());
+  std::vector<quillane_harmonic_component> plainRecords = sentinelRecords(harmonics);
+  ASSERT_EQ(quillane_harmonic_components(n, harmonics, 0.0, series.data(), plain.data(),
+                                         plainRecords.data()),
+            QUILLANE_OK);
+
+  PollCounter never;
+  GuardedArray model(series.size());
+  std::vector<quillane_harmonic_component> records = sentinelRecords(harmonics);
+  ASSERT_EQ(quillane_harmonic_components_polled(n, harmonics, 0.0, series.data(), model.data(),
+                                                records.data(), countingPoll, &never),
+            QUILLANE_OK);
+  EXPECT_EQ(std::memcmp(model.data(), plain.data(), plain.size() * sizeof(double)), 0);
+  EXPECT_TRUE(sameBytes(records, plainRecords));
+  EXPECT_GT(never.calls, harmonics * 100) << "asked between passes, not only between harmonics";
+
+  for (int stopAfter : {0, 1, never.calls / 2, never.calls - 1}) {
+    SCOPED_TRACE(stopAfter);
+    PollCounter stopping{0, stopAfter};
+    GuardedArray untouched(series.size());
+    const auto before = untouched.snapshot();
+    std::vector<quillane_harmonic_component> kept = sentinelRecords(harmonics);
+    const auto keptBefore = kept;
+    EXPECT_EQ(quillane_harmonic_components_polled(n, harmonics, 0.0, series.data(),
+                                                  untouched.data(), kept.data(), countingPoll,
+                                                  &stopping),
+              QUILLANE_STOPPED);
+    EXPECT_EQ(stopping.calls, stopAfter + 1);
+    EXPECT_EQ(untouched.snapshot(), before);
+    EXPECT_TRUE(sameBytes(kept, keptBefore));
+  }
+
+  GuardedArray unpolled(series.size());
+  std::vector<quillane_harmonic_component> unpolledRecords = sentinelRecords(harmonics);
+  ASSERT_EQ(quillane_harmonic_components_polled(n, harmonics, 0.0, series.data(), unpolled.data(),
+                                                unpolledRecords.data(), nullptr, nullptr),
+            QUILLANE_OK);
+  EXPECT_EQ(std::memcmp(unpolled.data(), plain.data(), plain.size() * sizeof(double)), 0);
+  // The refusals are those of the unpolled call.
+  EXPECT_EQ(quillane_harmonic_components_polled(1, 1, 1e-6, series.data(), unpolled.data(),
+                                                unpolledRecords.data(), countingPoll, &never),
+            QUILLANE_ERROR_ARGUMENT);
 }
 
 }  // namespace

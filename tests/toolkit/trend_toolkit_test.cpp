@@ -149,6 +149,12 @@ const Refusal refusals[] = {
     {"WindowsWindowOne", [](auto b, auto s, auto o) { return quillane_hp_trend_windows(b, 8, 1, s, o, 1); }},
     {"WindowsOffsetOverflow", [](auto b, auto s, auto o) { return quillane_hp_trend_windows(b, 8, 4, s, o, huge); }},
     {"WindowsNoTrends", [](auto b, auto s, auto) { return quillane_hp_trend_windows(b, 8, 4, s, nullptr, 4); }},
+    // Offsets that fit as element counts but not as byte counts: scaled by sizeof(double) they
+    // wrap to an address inside or before the arrays.
+    {"ManySeriesStrideBytesOverflow", [](auto b, auto s, auto o) { return quillane_hp_trend_many(b, 4, 2, s, std::ptrdiff_t{1} << 61, 1, o, 4, 1); }},
+    {"ManySeriesStrideHalfMaximum", [](auto b, auto s, auto o) { return quillane_hp_trend_many(b, 4, 2, s, huge, 1, o, 4, 1); }},
+    {"ManyTrendStrideBytesOverflow", [](auto b, auto s, auto o) { return quillane_hp_trend_many(b, 4, 2, s, 4, 1, o, std::ptrdiff_t{1} << 61, 1); }},
+    {"WindowsStrideBytesOverflow", [](auto b, auto s, auto o) { return quillane_hp_trend_windows(b, 10, 5, s, o, PTRDIFF_MAX / 6 + 1); }},
 };
 
 class Refused : public ::testing::TestWithParam<Refusal> {};
@@ -200,10 +206,11 @@ TEST(Threads, ConcurrentCallsGiveTheSequentialBits) {
   }
 }
 
-// No series is a valid request that writes nothing, whatever the arrays.
+// No series is a valid request that writes nothing, whatever the arrays and the block.
 TEST(ManySeries, NoSeriesWritesNothing) {
   const std::vector<double> block = periodBlock(6);
   EXPECT_EQ(quillane_hp_trend_many(block.data(), 5, 0, nullptr, 0, 0, nullptr, 0, 0), QUILLANE_OK);
+  EXPECT_EQ(quillane_hp_trend_many(nullptr, 5, 0, nullptr, 0, 0, nullptr, 0, 0), QUILLANE_OK);
 }
 
 }  // namespace

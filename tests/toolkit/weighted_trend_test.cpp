@@ -301,7 +301,9 @@ TEST(WeightedTrend, RefusesWeightsOutsideTheContractWritingNothing) {
   };
   const Case cases[] = {
       {{1, 1}, ok, ok},
-      {{0, 0, 0, 1e-300, 0, 5e-324}, ok, ok},
+      // Scaled together with lambda, the two tiny weights are still 1e-300 apart from lambda's
+      // magnitude: the system cannot resolve the trend (the one-sided trend does not check).
+      {{0, 0, 0, 1e-300, 0, 5e-324}, QUILLANE_ERROR_ILL_CONDITIONED, ok},
       {{0, -0.0, 3, 0, 2}, ok, ok},
       {{0, 0, 0}, tooFew, tooFew},
       {{0, 7, 0, -0.0}, tooFew, tooFew},
@@ -365,19 +367,23 @@ TEST(WeightedTrend, RefusesMissingArraysAndCounts) {
 
 // The definition of the weighted one-sided trend: each prefix's own weighted trend where it
 // holds two positive weights; the value itself where its one positive weight is the last;
-// NaN where the end is not determined.
+// NaN where the end is not determined. A prefix whose own trend is refused as ill-conditioned
+// defines nothing: `defined` is cleared there.
 std::vector<double> weightedPrefixEnds(const std::vector<double>& block,
                                        const std::vector<double>& series,
-                                       const std::vector<double>& weights) {
+                                       const std::vector<double>& weights,
+                                       std::vector<char>& defined) {
   std::vector<double> ends(series.size());
   std::vector<double> trend(series.size());
+  defined.assign(series.size(), 1);
   int positive = 0;
   for (std::size_t i = 0; i < series.size(); ++i) {
     positive += weights[i] > 0 ? 1 : 0;
     if (positive >= 2) {
-      EXPECT_EQ(quillane_hp_trend_weighted(block.data(), static_cast<std::int32_t>(i + 1),
-                                           series.data(), weights.data(), trend.data()),
-                QUILLANE_OK);
+      const int status = quillane_hp_trend_weighted(block.data(), static_cast<std::int32_t>(i + 1),
+                                                    series.data(), weights.data(), trend.data());
+      EXPECT_TRUE(status == QUILLANE_OK || status == QUILLANE_ERROR_ILL_CONDITIONED) << status;
+      defined[i] = status == QUILLANE_OK;
       ends[i] = trend[i];
     } else {
       ends[i] = positive == 1 && weights[i] > 0 ? series[i] : nan;
@@ -389,11 +395,17 @@ std::vector<double> weightedPrefixEnds(const std::vector<double>& block,
 void expectWeightedPrefixEnds(const std::vector<double>& block, const std::vector<double>& series,
                               const std::vector<double>& weights) {
   const std::size_t n = series.size();
-  const std::vector<double> expected = weightedPrefixEnds(block, series, weights);
+  std::vector<char> defined;
+  std::vector<double> expected = weightedPrefixEnds(block, series, weights, defined);
   GuardedArray trend(n);
   ASSERT_EQ(quillane_hp_trend_one_sided_weighted(block.data(), static_cast<std::int32_t>(n),
                                                  series.data(), weights.data(), trend.data()),
             QUILLANE_OK);
+  // Where the prefix's own trend is refused, the one-sided value is held to itself only (the
+  // in-place runs below must still give it).
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!defined[i]) expected[i] = trend[i];
+  }
   ASSERT_EQ(firstDifference(trend.data(), expected.data(), n), -1) << "n = " << n;
   ASSERT_TRUE(trend.guardsIntact());
   for (const std::vector<double>* input : {&series, &weights}) {
@@ -451,6 +463,99 @@ TEST(OneSidedWeightedTrend, UnitWeightsGiveTheOneSidedTrendBitForBit) {
     }
     ASSERT_EQ(status, QUILLANE_OK);
     ASSERT_EQ(firstDifference(trend.data(), expected.data(), series.size()), -1) << "n = " << n;
+  }
+}
+
+}  // namespace
+}  // namespace quillane::testing
+
+namespace quillane::testing {
+namespace {
+
+std::vector<double> blockOfLambda(double lambda) {
+  std::vector<double> block(QUILLANE_HP_BLOCK_SIZE);
+  EXPECT_EQ(quillane_hp_block_from_lambda(lambda, block.data()), QUILLANE_OK);
+  return block;
+}
+
+// The minimiser is the same for the weights and lambda scaled together: weights of 2^600 or
+// 2^-600 times ordinary ones, with lambda scaled alike, give the ordinary trend to the bit (the
+// solve scales them back by the same power of two, exactly).
+TEST(WeightedTrend, CommonScaleOfWeightsAndLambdaLeavesTheBits) {
+  RandomInputs random(0x3e1910);
+  const std::vector<double> series = random.series(120, 0.0);
+  std::vector<double> weights = randomWeights(random, series.size(), 0.2);
+  const auto n = static_cast<std::int32_t>(series.size());
+  std::vector<double> plain(series.size());
+  ASSERT_EQ(quillane_hp_trend_weighted(blockOfLambda(1649.0).data(), n, series.data(),
+                                       weights.data(), plain.data()),
+            QUILLANE_OK);
+  for (int exponent : {600, -600, 1000, -1000}) {
+    SCOPED_TRACE(exponent);
+    std::vector<double> scaledWeights(weights);
+    for (double& w : scaledWeights) w = std::ldexp(w, exponent);
+    GuardedArray trend(series.size());
+    ASSERT_EQ(quillane_hp_trend_weighted(blockOfLambda(std::ldexp(1649.0, exponent)).data(), n,
+                                         series.data(), scaledWeights.data(), trend.data()),
+              QUILLANE_OK);
+    EXPECT_EQ(firstDifference(trend.data(), plain.data(), plain.size()), -1);
+  }
+}
+
+// Extreme weights at lambda 1649 among zeros: solved as well as weights near 1 where the
+// system can resolve the trend (the exact minimiser checked), refused with nothing written
+// where it cannot.
+TEST(WeightedTrend, ExtremeWeightsSolvedOrRefused) {
+  const std::vector<double> series{3.0, -1.0, 0.5, 2.0, 7.0, 4.0, -2.0, 1.0, 0.25, 5.0};
+  const auto n = static_cast<std::int32_t>(series.size());
+  const std::vector<double> block = blockOfLambda(1649.0);
+  // Two positive weights at 2 and 7: the minimiser is the line through those two values, which
+  // no second difference penalises.
+  std::vector<double> line(series.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    line[i] = series[2] + (series[7] - series[2]) * (static_cast<double>(i) - 2.0) / 5.0;
+  }
+  const auto twoWeights = [&](double w) {
+    std::vector<double> weights(series.size(), 0.0);
+    weights[2] = weights[7] = w;
+    return weights;
+  };
+  const struct {
+    const char* name;
+    std::vector<double> weights;
+    int status;
+    std::vector<double> minimiser;  // empty: not checked
+    double tolerance;               // relative to the largest |value|
+  } cases[] = {
+      // Condition about lambda / w: 1e-12 relative rounding at weight 1, 1e-6 at 1e-6.
+      {"two weights of 1", twoWeights(1.0), QUILLANE_OK, line, 1e-10},
+      {"two weights of 1e-6", twoWeights(1e-6), QUILLANE_OK, line, 1e-4},
+      // lambda / w near 1.6e13: a pivot cancels to fewer than 12 bits (the solve gave 1.13 where
+      // the line gives 0.46).
+      {"two weights of 1e-10", twoWeights(1e-10), QUILLANE_ERROR_ILL_CONDITIONED, {}, 0},
+      {"two weights of 1e-20", twoWeights(1e-20), QUILLANE_ERROR_ILL_CONDITIONED, {}, 0},
+      {"two subnormal weights", twoWeights(4.9e-324 * 8), QUILLANE_ERROR_ILL_CONDITIONED, {}, 0},
+      // Every weight DBL_MAX: lambda is nothing beside them and the trend is the series (it was
+      // NaN from the overflowing products).
+      {"every weight DBL_MAX", std::vector<double>(series.size(), DBL_MAX), QUILLANE_OK, series, 1e-15},
+      {"DBL_MAX beside 1", {DBL_MAX, 1, 1, 1, 1, 1, 1, 1, 1, DBL_MAX}, QUILLANE_OK, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuardedArray trend(series.size());
+    const auto before = trend.snapshot();
+    ASSERT_EQ(quillane_hp_trend_weighted(block.data(), n, series.data(), c.weights.data(),
+                                         trend.data()),
+              c.status);
+    if (c.status != QUILLANE_OK) {
+      EXPECT_EQ(trend.snapshot(), before);
+      continue;
+    }
+    for (std::size_t i = 0; i < series.size(); ++i) EXPECT_TRUE(std::isfinite(trend[i])) << i;
+    if (c.minimiser.empty()) continue;
+    for (std::size_t i = 0; i < series.size(); ++i) {
+      EXPECT_NEAR(trend[i], c.minimiser[i], c.tolerance * 7.0) << i;
+    }
   }
 }
 

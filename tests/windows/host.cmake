@@ -62,6 +62,21 @@ add_test(NAME windows_host_toolkit
 set_tests_properties(windows_host_toolkit PROPERTIES
   FIXTURES_REQUIRED quillane_wine ENVIRONMENT "${QUILLANE_WINE_ENVIRONMENT}" TIMEOUT 120)
 
+# A program linked against the build tree's import library with the header, as a host builds
+# one (no run-time lookup): the import library binds the header's names (name@N on 32-bit x86)
+# to the DLL's plain exports.
+add_executable(quillane_toolkit_linked_consumer linked_consumer.c)
+target_link_libraries(quillane_toolkit_linked_consumer PRIVATE quillane_toolkit)
+target_link_options(quillane_toolkit_linked_consumer PRIVATE -static-libgcc)
+set_target_properties(quillane_toolkit_linked_consumer PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
+add_test(NAME windows_toolkit_linked_consumer
+  COMMAND "${QUILLANE_WINE}" "$<TARGET_FILE:quillane_toolkit_linked_consumer>"
+  WORKING_DIRECTORY "$<TARGET_FILE_DIR:quillane>")
+set_tests_properties(windows_toolkit_linked_consumer PROPERTIES
+  FIXTURES_REQUIRED quillane_wine ENVIRONMENT "${QUILLANE_WINE_ENVIRONMENT}" TIMEOUT 120
+  PASS_REGULAR_EXPRESSION "every call as documented")
+
 # The DLL depends on system DLLs only: the compiler's runtime is linked in; sin, cos and acos
 # are the system C runtime's.
 add_test(NAME windows_imports

@@ -215,13 +215,31 @@ void checkToolkit(const char* toolkitPath, const char* corePath) {
   CHECK(rolling(block, 64, 1, values.data(), output.data()) == QUILLANE_ERROR_ARGUMENT);
   CHECK(trendMany(block, std::numeric_limits<std::int32_t>::max(), 1, values.data(), 0, 0,
                   output.data(), 0, 0) == QUILLANE_ERROR_ARGUMENT);
+  // A series of 2^31 - 1 values: on 32-bit x86 its offsets in bytes overflow a ptrdiff_t, an
+  // extent no array can have (refused); on 64-bit its working storage cannot be obtained.
   CHECK(trendMany(block, std::numeric_limits<std::int32_t>::max(), 1, values.data(), 0, 1,
-                  output.data(), 0, 1) == QUILLANE_ERROR_NO_MEMORY);
+                  output.data(), 0, 1) ==
+        (sizeof(void*) == 4 ? QUILLANE_ERROR_ARGUMENT : QUILLANE_ERROR_NO_MEMORY));
   bool unchanged = true;
   for (double v : output) unchanged = unchanged && v == 5.0;
   CHECK(unchanged);
 
 #if defined(__i386__)
+  // More harmonic records than a 32-bit address space holds: out of memory, not an exception
+  // through the call (std::length_error from the records' vector ended the process once).
+  auto* components = lookUp<decltype(quillane_harmonic_components)>(
+      toolkit, "quillane_harmonic_components");
+  if (CHECK(components != nullptr)) {
+    quillane_harmonic_component record {};
+    for (const std::int32_t harmonics : {40'000'000, std::numeric_limits<std::int32_t>::max()}) {
+      std::vector<double> model(8, 5.0);
+      CHECK(components(8, harmonics, 1e-6, values.data(), model.data(), &record) ==
+            QUILLANE_ERROR_NO_MEMORY);
+      bool modelKept = true;
+      for (double v : model) modelKept = modelKept && v == 5.0;
+      CHECK(modelKept);
+    }
+  }
   double scratch[QUILLANE_HP_BLOCK_SIZE];
   std::vector<double> out(static_cast<std::size_t>(length) * 2);
   checkCleanUp(toolkit, "quillane_hp_block_from_lambda", 6.25, scratch);
