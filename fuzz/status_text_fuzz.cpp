@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(text != nullptr, "quillane_status_text gave NULL");
   require(std::strlen(text) > 0 && std::strlen(text) < 200, "quillane_status_text gave no sentence");
   require(text == quillane_status_text(status), "quillane_status_text moved its text");
-  const bool known = status >= QUILLANE_OK && status <= QUILLANE_ERROR_TOO_FEW_WEIGHTS;
+  const bool known = status >= QUILLANE_OK && status <= QUILLANE_ERROR_ILL_CONDITIONED;
   require((std::strcmp(text, "unknown status") == 0) == !known,
           "quillane_status_text named a status wrongly");
   return 0;

@@ -23,9 +23,28 @@ WeightSurvey surveyWeights(std::int32_t n, const double* weights) {
   // NaN, infinite or no positive weights: the tally refuses them, unscaled.
   if (!(largest > 0.0 && largest <= std::numeric_limits<double>::max())) return survey;
   if (largest >= 0x1p-64 && largest <= 0x1p64) return survey;
-  int exponent = 0;
-  std::frexp(largest, &exponent);  // largest = m 2^exponent, m in [0.5, 1)
-  survey.scale = std::ldexp(1.0, 1 - exponent);
+  // The power of two that brings largest into [1, 2), formed by exact multiplications (not
+  // ldexp, which the 32-bit Windows C library computes on the x87 stack), and held at 2^1023 so
+  // that it stays finite for weights that are all subnormal.
+  double scaled = largest;
+  double scale = 1.0;
+  while (scaled >= 0x1p64) {
+    scaled *= 0x1p-64;
+    scale *= 0x1p-64;
+  }
+  while (scaled < 0x1p-64 && scale < 0x1p959) {
+    scaled *= 0x1p64;
+    scale *= 0x1p64;
+  }
+  while (scaled >= 2.0) {
+    scaled *= 0.5;
+    scale *= 0.5;
+  }
+  while (scaled < 1.0 && scale < 0x1p1023) {
+    scaled *= 2.0;
+    scale *= 2.0;
+  }
+  survey.scale = scale;
   return survey;
 }
 

@@ -205,8 +205,9 @@ def check_constant_series(chromium, quillane, work):
 
 
 def check_hostile_text_and_extremes(chromium, quillane, work):
-    # A header that is not UTF-8, values near the largest double and an infinite value.
-    csv_text = b"\xff\xfeseries \xe2\x82 <&>\n" + b"".join(
+    # A header that is not UTF-8 (but does not open with a UTF-16 byte-order mark, which the
+    # command refuses by name), values near the largest double and an infinite value.
+    csv_text = b"\xffseries \xfe\xe2\x82 <&>\n" + b"".join(
         (b"%r\n" % v) for v in [1.7e308, -1.7e308, 1.5e308, -1.2e308, 3.0, 1e308] * 5) + b"inf\n"
     chart, text, err = draw(quillane, work, "hostile", ["regress", "--degree", "1"], csv_text)
     if "infinite value" not in err:

@@ -165,7 +165,8 @@ TEST(GappedWindows, RefusesWhatThePlainCallsRefuse) {
 
 TEST(StatusText, AFixedSentencePerStatusAndOneForAnyOther) {
   const int known[] = {QUILLANE_OK, QUILLANE_ERROR_ARGUMENT, QUILLANE_ERROR_NO_MEMORY,
-                       QUILLANE_ERROR_TOO_FEW_WEIGHTS};
+                       QUILLANE_ERROR_TOO_FEW_WEIGHTS, QUILLANE_STOPPED,
+                       QUILLANE_ERROR_ILL_CONDITIONED};
   std::vector<std::string> texts;
   for (int status : known) {
     const char* text = quillane_status_text(status);
@@ -175,7 +176,7 @@ TEST(StatusText, AFixedSentencePerStatusAndOneForAnyOther) {
     for (const std::string& other : texts) EXPECT_NE(other, text);
     texts.emplace_back(text);
   }
-  for (int status : {-1, 4, 1000, std::numeric_limits<int>::min()}) {
+  for (int status : {-1, 6, 1000, std::numeric_limits<int>::min()}) {
     EXPECT_STREQ(quillane_status_text(status), "unknown status") << status;
   }
 }
