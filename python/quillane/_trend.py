@@ -40,7 +40,11 @@ def smoothing_block(function, period, lamb, x=None):
         refuse_unstated_smoothing(function, x)
     if period is not None and lamb is not None:
         raise TypeError(f"{function} needs exactly one of lamb and period=, got both")
-    if period is not None:
+    if period is not None and isinstance(period, float):
+        # Only lambda is needed: a real period gives the relation's lambda (an integral one
+        # the library's own, to the bit).
+        lamb, period = _quillane.lambda_of_period(period), None
+    elif period is not None:
         period = as_integer(period, "period")
     else:
         lamb = as_real(lamb, "lamb")
