@@ -1,6 +1,7 @@
 // HPFDLL with any period and values: the series is unchanged, nothing outside trend[0 .. n-1]
 // is written, a second call gives the same bits, and smoothing in place gives the bits of
-// separate arrays. Counts run from 0 (0 and 1 write nothing) to 256.
+// separate arrays; one or two values come back as they are. Counts run from 0 (writes nothing)
+// to 256.
 #include <cstddef>
 #include <cstdint>
 
@@ -24,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   HPFDLL(period, n, series.data(), trend.data());
   require(series.unchanged(seriesBefore), "HPFDLL changed its series");
-  require(trend.unchangedOutside(trendBefore, 0, n < 2 ? 0 : count),
-          "HPFDLL wrote outside trend[0 .. n-1]");
+  require(trend.unchangedOutside(trendBefore, 0, count), "HPFDLL wrote outside trend[0 .. n-1]");
+  if (n <= 2) {
+    for (std::size_t i = 0; i < count; ++i) {
+      require(bitsOf(trend[i]) == bitsOf(series[i]), "HPFDLL changed a series of one or two values");
+    }
+  }
 
   GuardedArray again(count);
   again.copyFrom(series);

@@ -38,14 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HPFDLLnoLambda(ignored, n, firstIndex, block.data(), seriesArray, trend.data());
   require(block.unchanged(blockBefore), "HPFDLLnoLambda changed its block");
   require(series.unchanged(seriesBefore), "HPFDLLnoLambda changed its series");
-  require(trend.unchangedOutside(trendBefore, 0, n < 2 ? 0 : count),
+  require(trend.unchangedOutside(trendBefore, 0, count),
           "HPFDLLnoLambda wrote outside trend[0 .. n-1]");
 
   GuardedArray again(count);
   HPFDLLnoLambda(ignored ^ 0x5a5a5a5a, n, firstIndex, block.data(), seriesArray, again.data());
   require(again.sameBits(trend), "HPFDLLnoLambda gave other bits on a second call");
 
-  if (prepared && n >= 2) {
+  if (prepared && n >= 1) {
     GuardedArray direct(count);
     HPFDLL(period, n, series.data(), direct.data());
     require(direct.sameBits(trend), "HPFDLLnoLambda with a prepared block differs from HPFDLL");
@@ -63,13 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto sharedBefore = shared.snapshot();
   HPFDLLnoLambda(ignored, n, firstIndex, block.data(), sharedArray, sharedArray);
   const std::size_t trendStart = static_cast<std::size_t>(-low);
-  require(shared.unchangedOutside(sharedBefore, trendStart, trendStart + (n < 2 ? 0 : count)),
+  require(shared.unchangedOutside(sharedBefore, trendStart, trendStart + (count)),
           "HPFDLLnoLambda in place wrote outside trend[0 .. n-1]");
-  if (n >= 2) {
-    for (std::size_t i = 0; i < count; ++i) {
-      require(bitsOf(sharedArray[i]) == bitsOf(trend[i]),
-              "HPFDLLnoLambda in place differs from separate arrays");
-    }
+  for (std::size_t i = 0; i < count; ++i) {
+    require(bitsOf(sharedArray[i]) == bitsOf(trend[i]),
+            "HPFDLLnoLambda in place differs from separate arrays");
   }
   return 0;
 }
