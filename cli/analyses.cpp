@@ -44,7 +44,8 @@ std::string plural(std::size_t count, const std::string& word) {
 
 // lambda 0 with a missing value between two present ones of the span (`where`: "the span of",
 // "a window of") of the column.
-[[noreturn]] void refuseBridge(const Series& series, const MissingCell& gap, const std::string& where) {
+[[noreturn]] void refuseBridge(const Series& series, const MissingCell& gap,
+                               const std::string& where) {
   throw UsageError(placeMessage(
       series.source, gap.line, gap.column,
       "--lamb 0 --missing omit: missing value (" + describe(gap) + ") inside " + where +

@@ -75,7 +75,9 @@ std::optional<double> perYearOfDates(const IndexColumn& index) {
 
 std::optional<double> perYearOfIndex(const IndexColumn& index) {
   if (index.size() < 2) return std::nullopt;
-  const auto isYear = [](std::string_view cell) { return cell.size() == 4 && digitsAt(cell, 0, 4) >= 0; };
+  const auto isYear = [](std::string_view cell) {
+    return cell.size() == 4 && digitsAt(cell, 0, 4) >= 0;
+  };
   if (all(index, isYear)) {
     // Rows per year spanned: 1 for years in turn, 4 for a year on each of its quarters' rows.
     const long first = digitsAt(index.at(0), 0, 4);
@@ -88,7 +90,8 @@ std::optional<double> perYearOfIndex(const IndexColumn& index) {
     return perYearOfDates(index);
   }
   const auto isMonth = [](std::string_view cell) {
-    return cell.size() == 7 && cell[4] == '-' && digitsAt(cell, 0, 4) >= 0 && digitsAt(cell, 5, 2) >= 1;
+    return cell.size() == 7 && cell[4] == '-' && digitsAt(cell, 0, 4) >= 0 &&
+           digitsAt(cell, 5, 2) >= 1;
   };
   if (all(index, isMonth)) return 12.0;
   const auto isQuarter = [](std::string_view cell) {

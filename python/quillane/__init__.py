@@ -33,7 +33,8 @@ never read as their fill values. nan_policy='propagate' (the default, as in scip
 spread as NaN through the result and warns with MissingValueWarning, which counts them;
 nan_policy='omit' leaves them out (the trend functions bridge the gaps inside each series'
 span, from its first to its last present value, and keep the values outside it missing, as
-the quillane command's --missing omit does; sigma_bands takes sigma over the pairs present); nan_policy='raise' refuses them with ValueError naming the first.
+the quillane command's --missing omit does; sigma_bands takes sigma over the pairs present);
+nan_policy='raise' refuses them with ValueError naming the first.
 
 Errors and warnings
 -------------------
@@ -63,6 +64,7 @@ from ._routines import harmonic_model, poly_fit, sigma_bands
 from ._trend import hp_filter, hp_trend, hp_trend_one_sided, hp_trend_rolling, hp_trend_windows
 from ._warnings import ConditioningWarning, MissingValueWarning, QuillaneWarning
 
-__all__ = ["hp_weight", "hp_period", "ravn_uhlig_lambda", "hp_trend", "hp_filter", "hp_trend_one_sided", "hp_trend_rolling",
-           "hp_trend_windows", "harmonic_model", "sigma_bands", "poly_fit",
+__all__ = ["hp_weight", "hp_period", "ravn_uhlig_lambda", "hp_trend", "hp_filter",
+           "hp_trend_one_sided", "hp_trend_rolling", "hp_trend_windows", "harmonic_model",
+           "sigma_bands", "poly_fit",
            "QuillaneWarning", "ConditioningWarning", "MissingValueWarning"]

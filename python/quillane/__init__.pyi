@@ -1,6 +1,7 @@
 # Type stubs of the quillane package. A pandas Series in gives pandas objects out, a DataFrame
 # in gives DataFrames; any other array-like gives numpy float64 arrays.
-from typing import List, Literal, Optional, Sequence, SupportsFloat, SupportsIndex, Tuple, overload
+from typing import (List, Literal, Optional, Sequence, SupportsFloat, SupportsIndex, Tuple, Union,
+                    overload)
 
 import numpy as np
 import numpy.typing as npt
@@ -11,7 +12,7 @@ __all__: List[str]
 
 FloatArray = npt.NDArray[np.float64]
 NanPolicy = Literal["propagate", "raise", "omit"]
-Period = Optional[SupportsIndex]
+Period = Optional[Union[SupportsIndex, float]]
 Weight = Optional[SupportsFloat]
 Workers = Optional[SupportsIndex]
 

@@ -15,8 +15,9 @@ SECTIONS = {
         lambda itself, finite, 0 or more, the second positional argument as in statsmodels'
         hpfilter(x, lamb) (1600 for quarterly data, 6.25 or 100 for annual, 129600 for
         monthly; hp_lambda_for(per_year) gives the Ravn-Uhlig rule for any frequency).
-    period : int, keyword only
-        The cut-off period in samples, 2 <= period <= 2**31 - 1: lambda = hp_weight(period).
+    period : int or float, keyword only
+        The cut-off period in samples, 2 <= period <= 2**31 - 1: lambda = hp_weight(period)
+        (a float period, 39.7 say, is the same as lamb=hp_weight(period)).
         Exactly one of lamb and period; when x has a pandas index of known frequency and
         neither is given, the TypeError names the lambda the Ravn-Uhlig rule gives for it.""",
     "axis_workers": """\

@@ -6,6 +6,8 @@ annual, 129600 for monthly), exactly one of the two. A DataFrame (its columns) o
 (its series along `axis`) is filtered in one call, column by column, on `workers` threads.
 """
 
+import numbers
+
 import numpy as np
 
 from . import _quillane
@@ -40,7 +42,11 @@ def smoothing_block(function, period, lamb, x=None):
         refuse_unstated_smoothing(function, x)
     if period is not None and lamb is not None:
         raise TypeError(f"{function} needs exactly one of lamb and period=, got both")
-    if period is not None:
+    if isinstance(period, numbers.Real) and not hasattr(period, "__index__"):
+        # Only lambda is needed: a real period gives the relation's lambda (an integral one
+        # the library's own, to the bit).
+        lamb, period = _quillane.lambda_of_period(float(period)), None
+    elif period is not None:
         period = as_integer(period, "period")
     else:
         lamb = as_real(lamb, "lamb")

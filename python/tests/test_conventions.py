@@ -38,6 +38,17 @@ def test_an_integer_period_gives_the_librarys_weight_however_it_is_written(perio
     assert quillane.hp_weight(np.int64(period)) == expected
 
 
+def test_a_real_period_is_the_lambda_of_its_relation_in_every_trend_function():
+    x = np.linspace(1.0, 3.0, 50) ** 2
+    assert_same_bits(quillane.hp_trend(x, period=39.7),
+                     quillane.hp_trend(x, quillane.hp_weight(39.7)))
+    assert_same_bits(quillane.hp_trend_rolling(x, period=12.5, window=20),
+                     quillane.hp_trend_rolling(x, quillane.hp_weight(12.5), window=20))
+    assert_same_bits(quillane.hp_trend(x, period=40.0), quillane.hp_trend(x, period=40))
+    with pytest.raises(ValueError, match="period must be a finite number, 2 or more"):
+        quillane.hp_trend(x, period=1.5)
+
+
 def test_non_integer_periods_follow_the_same_relation():
     # hp_weight(39.7) lies between the weights of 39 and 40, and agrees with the closed form
     # to rounding (the relation's few operations: a few units in the last place).

@@ -60,11 +60,6 @@ PresentSpan presentSpanOf(const unsigned char* missing, std::size_t count) {
   return span;
 }
 
-PresentSpan presentSpanOf(const std::vector<bool>& missing) {
-  std::vector<unsigned char> flags(missing.begin(), missing.end());
-  return presentSpanOf(flags.data(), flags.size());
-}
-
 std::optional<OmissionRefusal> refusalOfOmission(double lambda, const PresentSpan& span) {
   if (span.present < 2) return OmissionRefusal::tooFewPresent;
   if (lambda == 0.0 && span.interiorGap) return OmissionRefusal::cannotBridge;

@@ -37,7 +37,6 @@ struct PresentSpan {
 };
 
 // missing[i] set: value i is missing.
-PresentSpan presentSpanOf(const std::vector<bool>& missing);
 PresentSpan presentSpanOf(const unsigned char* missing, std::size_t count);
 
 enum class OmissionRefusal {
