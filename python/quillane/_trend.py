@@ -11,6 +11,7 @@ import numpy as np
 from . import _quillane
 from ._arrays import as_integer, as_real, read_panel, read_series, worker_count
 from ._docs import shared_sections
+from ._lazy import accepts_lazy
 from ._missing import apply_policy, check_policy
 from ._warnings import ConditioningWarning, warn
 
@@ -93,6 +94,7 @@ def _trend_of(function, x, period, lamb, nan_policy, axis, workers):
     return data, _panel_trend(block, data, absent, worker_count(workers))
 
 
+@accepts_lazy("panel")
 @shared_sections
 def hp_trend(x, period=None, *, lamb=None, nan_policy="propagate", axis=0, workers=None):
     """The Hodrick-Prescott trend of `x`.
@@ -138,6 +140,7 @@ $trend_errors
     return data.like(trend, "trend")
 
 
+@accepts_lazy("panel")
 @shared_sections
 def hp_filter(x, period=None, *, lamb=None, nan_policy="propagate", axis=0, workers=None):
     """The Hodrick-Prescott decomposition of `x`: (cycle, trend), as statsmodels' hpfilter.
@@ -178,6 +181,7 @@ $trend_errors
     return data.like(cycle, "cycle"), data.like(trend, "trend")
 
 
+@accepts_lazy("panel")
 @shared_sections
 def hp_trend_one_sided(x, period=None, *, lamb=None, nan_policy="propagate", axis=0,
                        workers=None):
@@ -250,6 +254,7 @@ def _weighted_window(block, values, present):
                                        present.astype(np.float64), 1)
 
 
+@accepts_lazy("panel")
 @shared_sections
 def hp_trend_rolling(x, period=None, window=None, *, lamb=None, nan_policy="propagate", axis=0,
                      workers=None):
@@ -315,6 +320,7 @@ $trend_errors
     return data.like(last, "rolling_trend")
 
 
+@accepts_lazy("series")
 @shared_sections
 def hp_trend_windows(x, period=None, window=None, *, lamb=None, nan_policy="propagate"):
     """The Hodrick-Prescott trends of every window of `window` consecutive values of `x`.
