@@ -40,6 +40,12 @@ def _as_panel(value, dims, dim):
     return data, [dim] + others, sizes
 
 
+def _require_series_shaped(function, stand_in, n):
+    if any(np.shape(leaf) != (n,) for leaf in stand_in):
+        raise ValueError(f"{function.__name__} gives no result shaped like its series; pass "
+                         "the values of one series (x.values)")
+
+
 def _array_call(function, kind, series, bound, dim):
     """The function of DataArray arguments: DataArrays like x."""
     x = bound.arguments[series[0]]
@@ -54,14 +60,13 @@ def _array_call(function, kind, series, bound, dim):
         from . import _dask
         arrays = {name: _dask.da.asarray(panel) for name, panel in panels.items()}
         leaves, tree, stand_in = _dask.array_call(function, kind, series, bound, arrays)
+        _require_series_shaped(function, stand_in, n)
     else:
         stand_in, tree = stand_in_results(function, series, bound, n)
+        _require_series_shaped(function, stand_in, n)
         others = {k: v for k, v in bound.arguments.items() if k not in panels}
         leaves = apply_to_block(function, kind, 0, {k: np.asarray(v, dtype=np.float64)
                                                     for k, v in panels.items()}, others)
-    if any(np.shape(leaf) != (n,) for leaf in stand_in):
-        raise ValueError(f"{function.__name__} gives no result shaped like its series; pass "
-                         "the values of one series (x.values)")
     out = []
     for leaf, named in zip(leaves, stand_in):
         values = leaf.reshape((n,) + tuple(sizes))
