@@ -40,6 +40,9 @@ def _portable_entry(spec, *blocks, block_id=None):
     return remote.compute_block(spec, blocks, block_id)
 
 
+_by_value_lock = threading.Lock()
+
+
 class BlockTask:
     """The task of every block of one lazy call: (series argument blocks) -> result array."""
 
@@ -52,11 +55,12 @@ class BlockTask:
     def __reduce__(self):
         # A partial of the entry pickled by value: a worker rebuilds it with cloudpickle alone.
         module = sys.modules[__name__]
-        cloudpickle.register_pickle_by_value(module)
-        try:
-            payload = cloudpickle.dumps(functools.partial(_portable_entry, self.spec))
-        finally:
-            cloudpickle.unregister_pickle_by_value(module)
+        with _by_value_lock:
+            cloudpickle.register_pickle_by_value(module)
+            try:
+                payload = cloudpickle.dumps(functools.partial(_portable_entry, self.spec))
+            finally:
+                cloudpickle.unregister_pickle_by_value(module)
         return cloudpickle.loads, (payload,)
 
     def __dask_tokenize__(self):
