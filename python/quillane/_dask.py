@@ -56,6 +56,9 @@ def array_call(function, kind, series, bound, arrays):
     if x.ndim not in (1, 2):
         raise ValueError(f"x must be one- or two-dimensional, got {x.ndim} dimensions")
     axis = time_axis(kind, bound, x.ndim)
+    if any(np.isnan(extent) for extent in x.shape):
+        raise ValueError("x has chunks of unknown size (as from a DataFrame's .values): pass "
+                         "x.compute_chunk_sizes(), or the DataFrame itself")
     for name, array in arrays.items():
         if array.shape != x.shape:
             raise ValueError(f"{name} must have the shape of x {x.shape}, got {array.shape}")

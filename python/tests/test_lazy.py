@@ -124,6 +124,14 @@ def test_refusals_come_when_the_graph_is_built(call, exception, message):
         call(da.from_array(PANEL, chunks=(N, 5)))
 
 
+def test_chunks_of_unknown_size_are_refused_with_the_way_out():
+    values = dd.from_pandas(FRAME, npartitions=3).values
+    with pytest.raises(ValueError, match=r"unknown size .* x\.compute_chunk_sizes\(\)"):
+        quillane.hp_trend(values, 40)
+    assert_same_bits(quillane.hp_trend(values.compute_chunk_sizes(), 40, nan_policy="omit")
+                     .compute(), quillane.hp_trend(GAPPED, 40, nan_policy="omit"))
+
+
 def test_a_value_refusal_names_the_block_and_its_series():
     gapped = PANEL.copy()
     gapped[100, 9] = np.nan
