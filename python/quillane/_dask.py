@@ -64,8 +64,9 @@ def array_call(function, kind, series, bound, arrays):
             raise ValueError(f"{name} must have the shape of x {x.shape}, got {array.shape}")
     n = x.shape[axis]
     stand_in, tree = stand_in_results(function, series, bound, n)
-    # Whole series in every block; the other series arguments blocked as x is.
-    x = x.rechunk({axis: -1})
+    reach = _reach(function, bound, x, axis, stand_in)
+    if not reach:
+        x = x.rechunk({axis: -1})  # whole series in every block
     arrays = {name: x if name == series[0] else array.rechunk(x.chunks)
               for name, array in arrays.items()}
     shapes = {np.shape(leaf) for leaf in stand_in}
@@ -92,17 +93,40 @@ def array_call(function, kind, series, bound, arrays):
         chunks, extra = ((leaves,),) + chunks, {"new_axis": 0}
     elif len(chunks) != x.ndim:
         extra = {"new_axis": list(range(x.ndim, len(chunks)))}
-    result = da.map_blocks(task, *arrays.values(), dtype=np.float64, chunks=chunks,
-                           meta=np.empty((0,) * len(chunks), dtype=np.float64),
-                           name=f"quillane-{function.__name__}-{task.spec['token']}", **extra)
+    meta = np.empty((0,) * len(chunks), dtype=np.float64)
+    if reach:
+        result = da.map_overlap(task, *arrays.values(), depth={axis: (reach, 0)},
+                                boundary="none", trim=True, dtype=np.float64, meta=meta)
+    else:
+        result = da.map_blocks(task, *arrays.values(), dtype=np.float64, chunks=chunks,
+                               meta=meta, name=f"quillane-{function.__name__}-"
+                               f"{task.spec['token']}", **extra)
     parts = [result[j] for j in range(leaves)] if leaves > 1 else [result]
     return parts, tree, stand_in
 
 
-def _frame_arrays(kind, series, bound):
+def _reach(function, bound, x, axis, stand_in):
+    """The values before each block that a function of limited reach needs copied in, or 0
+    when the series are rechunked whole: always for the others, and for one whose time
+    blocks are already whole or shorter than its window."""
+    if x.numblocks[axis] == 1 or len(stand_in) != 1 or not _within_reach(
+            function, bound, x.chunks[axis]):
+        return 0
+    return int(bound.arguments[function.lazy_reach]) - 1
+
+
+def _within_reach(function, bound, extents):
+    """Whether a function of limited reach can run on blocks of these lengths along time."""
+    name = getattr(function, "lazy_reach", None)
+    width = None if name is None else bound.arguments[name]
+    return isinstance(width, (int, np.integer)) and min(extents) >= width
+
+
+def _frame_arrays(function, kind, series, bound):
     """Each dask DataFrame or Series argument read as a dask array of known chunks; a frame
     whose columns are its series is cut into as many blocks of whole columns as it has
-    partitions, each block as large as a partition."""
+    partitions, each block as large as a partition (a function of limited reach keeps the
+    partitions as its blocks)."""
     arrays, rows = {}, {}
     for name in series:
         value = bound.arguments[name]
@@ -110,7 +134,8 @@ def _frame_arrays(kind, series, bound):
             parts = value.npartitions
             value = value.to_dask_array(lengths=True)
             rows[name] = value.chunks[0]
-            if value.ndim == 2 and time_axis(kind, bound, 2) == 0:
+            if value.ndim == 2 and time_axis(kind, bound, 2) == 0 and not _within_reach(
+                    function, bound, rows[name]):
                 value = value.rechunk({0: -1, 1: max(1, -(-value.shape[1] // parts))})
         arrays[name] = da.asarray(value)
     return arrays, rows[series[0]]
@@ -126,7 +151,7 @@ def frame_call(function, kind, series, bound):
     """The function of a dask DataFrame or Series: dask DataFrames (Series) on its index."""
     import dask.dataframe as dd
     x = bound.arguments[series[0]]
-    arrays, rows = _frame_arrays(kind, series, bound)
+    arrays, rows = _frame_arrays(function, kind, series, bound)
     parts, tree, stand_in = array_call(function, kind, series, bound, arrays)
     if isinstance(x, dd.Series) or time_axis(kind, bound, 2) == 0:
         single = isinstance(x, dd.Series)

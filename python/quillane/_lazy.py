@@ -43,13 +43,19 @@ def _with_dim_section(doc):
     return f"{head}{marker}{parameters}\n{_DIM_SECTION}{blank}{tail}"
 
 
-def accepts_lazy(kind, series=("x",)):
+def accepts_lazy(kind, series=("x",), reach=None):
     """Decorator: the panel function, accepting dask and xarray values for its `series`
-    arguments and a keyword `dim` (the time dimension of an xarray input)."""
+    arguments and a keyword `dim` (the time dimension of an xarray input).
+
+    `reach`, for a function whose value i depends on the values i - reach ... i of its series
+    alone (a rolling window), names the argument that gives reach + 1: a series split along
+    time is then computed block by block with the reach before each block copied in, rather
+    than rechunked whole."""
     if kind not in ("panel", "series"):
         raise ValueError(f"unknown kind {kind!r}")
 
     def decorate(function):
+        function.lazy_reach = reach
         signature = inspect.signature(function)
         names = list(signature.parameters)
         positions = [(names.index(name), name) for name in series]

@@ -254,7 +254,7 @@ def _weighted_window(block, values, present):
                                        present.astype(np.float64), 1)
 
 
-@accepts_lazy("panel")
+@accepts_lazy("panel", reach="window")
 @shared_sections
 def hp_trend_rolling(x, period=None, window=None, *, lamb=None, nan_policy="propagate", axis=0,
                      workers=None):

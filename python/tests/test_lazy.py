@@ -102,6 +102,27 @@ def test_only_the_time_axis_is_rechunked_and_the_series_blocks_map_as_they_are()
     assert quillane.hp_trend(whole, 40).chunks == whole.chunks
 
 
+@pytest.mark.parametrize("rows, kept", [(60, True), (29, False)])
+def test_a_rolling_trend_copies_in_the_window_before_each_block_rather_than_rechunking(
+        rows, kept):
+    """Value i depends on the window ending at i alone: blocks of at least a window keep their
+    place along time, each extended by the window's 29 values before it; shorter blocks are
+    rechunked whole."""
+    lazy = da.from_array(GAPPED, chunks=(rows, 5))
+    for policy in ("omit", "propagate"):
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", quillane.MissingValueWarning)
+            result = quillane.hp_trend_rolling(lazy, 40, window=30, nan_policy=policy)
+            expected = quillane.hp_trend_rolling(GAPPED, 40, window=30, nan_policy=policy)
+            assert result.chunks == (lazy.chunks if kept else ((N,), lazy.chunks[1]))
+            assert_same_bits(result.compute(), expected)
+    frame = dd.from_pandas(FRAME, npartitions=N // rows)
+    rolled = quillane.hp_trend_rolling(frame, 40, window=30, nan_policy="omit")
+    assert_same_bits(rolled.compute().to_numpy(), quillane.hp_trend_rolling(
+        FRAME, 40, window=30, nan_policy="omit").to_numpy())
+    assert rolled.npartitions == frame.npartitions
+
+
 def test_a_windows_trend_of_one_lazy_series():
     lazy = da.from_array(PANEL[:, 0], chunks=100)
     result = quillane.hp_trend_windows(lazy, 6, window=50)
