@@ -1,6 +1,7 @@
 # Type stubs of the quillane package. A pandas Series in gives pandas objects out, a DataFrame
 # in gives DataFrames; any other array-like gives numpy float64 arrays.
-from typing import Hashable, List, Literal, Optional, Sequence, SupportsFloat, SupportsIndex, Tuple, overload
+from typing import (Hashable, List, Literal, Optional, Sequence, SupportsFloat, SupportsIndex,
+                    Tuple, overload)
 
 import numpy as np
 import numpy.typing as npt

@@ -27,7 +27,7 @@ import dask.array as da
 import numpy as np
 
 from . import _remote
-from ._lazy import flatten, result_name, stand_in_results, time_axis, unflatten
+from ._lazy import result_name, stand_in_results, time_axis, unflatten
 from ._quillane import library_version
 
 def _refuse_components(function, bound):

@@ -11,7 +11,7 @@ a Dask-backed result, computed as quillane._dask computes dask arrays.
 import numpy as np
 import xarray
 
-from ._lazy import apply_to_block, flatten, result_name, stand_in_results, unflatten
+from ._lazy import apply_to_block, result_name, stand_in_results, unflatten
 
 
 def _time_dimension(function, value, dim):

@@ -85,8 +85,8 @@ def test_dask_series_and_frame_rows():
     assert result.compute().name == expected.name == "s3_trend"
     assert_same_bits(result.compute().to_numpy(), expected.to_numpy())
     rows = FRAME.T
-    cycle, trend = quillane.hp_filter(dd.from_pandas(rows, npartitions=5, sort=False), lamb=100, axis=1,
-                                      nan_policy="omit")
+    lazy_rows = dd.from_pandas(rows, npartitions=5, sort=False)
+    cycle, trend = quillane.hp_filter(lazy_rows, lamb=100, axis=1, nan_policy="omit")
     answer = quillane.hp_filter(rows, lamb=100, axis=1, nan_policy="omit")
     for lazy_part, part in zip((cycle, trend), answer):
         frame = lazy_part.compute()
