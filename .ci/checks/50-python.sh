@@ -6,7 +6,8 @@
 #    the package was skipped: fail rather than pass without them.
 # 2. `pip install --no-build-isolation .` into a fresh virtual environment (Debian's numpy and
 #    pandas through --system-site-packages, no package index), then the whole Python suite
-#    against that installation, run from outside the source tree with the build trees gone.
+#    against that installation, run from outside the source tree with the build trees gone
+#    (test_dask.py's LocalCluster workers import the installed package too, and check it).
 # 3. `python3 -m build --no-isolation --wheel`, and the wheel's contents checked.
 # 4. `cmake --install` of the test build into a scratch prefix: the package imports from there.
 set -euo pipefail

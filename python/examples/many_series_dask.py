@@ -1,9 +1,10 @@
 """Hodrick-Prescott trends of many series at once, on a Dask cluster of worker processes.
 
-Each row of a 2-D array is one series. Dask splits the rows into chunks of whole series, every
-worker filters the series of its chunks with quillane.hp_trend, and the trends come back as one
-array, bit for bit what the same calls give in this process (the library's results do not
-depend on the process, the thread or the order of the calls).
+Each row of a 2-D array is one series. quillane.hp_trend takes the dask array as it takes a
+numpy one (axis=1: the series lie along the rows) and returns a lazy dask array; computing it
+on the cluster filters every chunk of whole series on some worker, and the trends come back as
+one array, bit for bit what the same call gives in this process (the library's results do not
+depend on the process, the thread or the order of the calls). See docs/dask.md.
 
 Install the package first (from the source tree; see docs/python.md):
 
@@ -49,8 +50,7 @@ def local_cluster(workers=2):
 def trends_on_cluster(client, series, period, series_per_chunk=64):
     """The trend of every row of `series`, each chunk of rows filtered by some worker."""
     rows = da.from_array(series, chunks=(series_per_chunk, series.shape[1]))
-    trends = da.apply_along_axis(quillane.hp_trend, 1, rows, period=period, dtype=np.float64,
-                                 shape=(series.shape[1],))
+    trends = quillane.hp_trend(rows, period=period, axis=1)
     return client.compute(trends).result(timeout=TIMEOUT)
 
 

@@ -56,6 +56,13 @@ hp_trend_windows (about `window` operations per value) can take long; requests o
 proportion (past 2**37 value passes, or 2**37 window values) are refused with ValueError. The
 library runs with the interpreter lock released, so calls from several threads run in
 parallel, and workers= spreads a panel over threads.
+
+Dask and xarray
+---------------
+A dask array, DataFrame or Series gives the same lazy type, and an xarray DataArray or Dataset
+(dim= names the time dimension) keeps its dims, coords and attributes, lazily when Dask-backed;
+every series bit for bit the in-memory call. Neither package is imported until such an object
+is passed (docs/dask.md).
 """
 
 from ._quillane import library_version as __version__

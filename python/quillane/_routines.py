@@ -24,6 +24,7 @@ import numpy as np
 from . import _quillane
 from ._arrays import as_integer, as_real, is_pandas_series, pandas_frame_type, read_series
 from ._docs import shared_sections
+from ._lazy import accepts_lazy
 from ._missing import apply_policy, check_policy, missing_count, warn_missing
 
 # Passes the frequency iteration may run for one harmonic.
@@ -46,6 +47,7 @@ def _harmonic_cost(n, harmonics):
             "fewer harmonics or a shorter series")
 
 
+@accepts_lazy("series")
 @shared_sections
 def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate", components=False):
     """`x` modelled as its mean plus `harmonics` sinusoids, found one after another.
@@ -179,6 +181,7 @@ def _omitted_bands(series, line, factors, absent):
     return [(line + upper[0], line - upper[0]) for upper, _ in pairs]
 
 
+@accepts_lazy("series", series=("x", "centre"))
 @shared_sections
 def sigma_bands(x, centre, factors, *, nan_policy="propagate"):
     """Band pairs around a centre line at multiples of the RMS deviation of `x` from it.
@@ -266,6 +269,7 @@ $one_series
             for k, (upper, lower) in enumerate(pairs, start=1)]
 
 
+@accepts_lazy("series")
 @shared_sections
 def poly_fit(x, degree, first=0, span=None, *, nan_policy="propagate"):
     """The least-squares polynomial of `degree` over the segment x[first : first + span + 1].

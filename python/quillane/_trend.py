@@ -14,6 +14,7 @@ from . import _quillane
 from ._arrays import as_integer, as_real, read_panel, read_series, worker_count
 from ._conventions import refuse_unstated_smoothing
 from ._docs import shared_sections
+from ._lazy import accepts_lazy
 from ._missing import apply_policy, check_policy
 from ._warnings import ConditioningWarning, warn
 
@@ -117,6 +118,7 @@ def _trend_of(function, x, period, lamb, nan_policy, axis, workers):
     return data, _panel_trend(block, data, absent, worker_count(workers))
 
 
+@accepts_lazy("panel")
 @shared_sections
 def hp_trend(x, lamb=None, *, period=None, nan_policy="propagate", axis=0, workers=None):
     """The Hodrick-Prescott trend of `x`.
@@ -165,6 +167,7 @@ $trend_errors
     return data.like(trend, "trend")
 
 
+@accepts_lazy("panel")
 @shared_sections
 def hp_filter(x, lamb=None, *, period=None, nan_policy="propagate", axis=0, workers=None):
     """The Hodrick-Prescott decomposition of `x`: (cycle, trend), as statsmodels' hpfilter.
@@ -205,6 +208,7 @@ $trend_errors
     return data.like(cycle, "cycle"), data.like(trend, "trend")
 
 
+@accepts_lazy("panel")
 @shared_sections
 def hp_trend_one_sided(x, lamb=None, *, period=None, nan_policy="propagate", axis=0,
                        workers=None):
@@ -266,6 +270,7 @@ def _window_cost(function, series, n, window):
     return width
 
 
+@accepts_lazy("panel", reach="window")
 @shared_sections
 def hp_trend_rolling(x, lamb=None, window=None, *, period=None, nan_policy="propagate", axis=0,
                      workers=None):
@@ -327,6 +332,7 @@ $trend_errors
     return data.like(last, "rolling_trend")
 
 
+@accepts_lazy("series")
 @shared_sections
 def hp_trend_windows(x, lamb=None, window=None, *, period=None, nan_policy="propagate"):
     """The Hodrick-Prescott trends of every window of `window` consecutive values of `x`.

@@ -71,17 +71,17 @@ void raiseIf(const std::optional<contract::Refusal>& refusal) {
   if (refusal) throw py::value_error(messageOf(*refusal));
 }
 
-// Each warning as "<argument>=<value>[ <context>]: <text>", attributed to the caller of the
-// package's function (stack level 2: the binding itself has no Python frame).
+// Each warning as "<argument>=<value>[ <context>]: <text>", attributed to the first frame
+// outside the package (quillane._warnings.warn), however many of its frames lie between.
 void issue(const contract::Warnings& warnings, const std::string& echo) {
+  const py::module_ module = py::module_::import("quillane._warnings");
   for (const contract::Warning& warning : warnings) {
-    const py::object category = py::module_::import("quillane._warnings")
-                                    .attr(warning.kind == contract::WarningKind::conditioning
-                                              ? "ConditioningWarning"
-                                              : "QuillaneWarning");
+    const py::object category = module.attr(
+        warning.kind == contract::WarningKind::conditioning ? "ConditioningWarning"
+                                                            : "QuillaneWarning");
     const std::string text =
         echo + (warning.context.empty() ? "" : " " + warning.context) + ": " + warning.text;
-    if (PyErr_WarnEx(category.ptr(), text.c_str(), 2) != 0) throw py::error_already_set();
+    module.attr("warn")(text, category);
   }
 }
 

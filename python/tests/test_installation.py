@@ -46,6 +46,10 @@ def test_wheel_metadata_names_version_licence_and_dependencies():
     extra = re.compile(r"extra == ['\"]pandas")
     assert any(r.startswith("pandas") and extra.search(r) for r in requirements)
     assert "pandas" in metadata.get_all("Provides-Extra")
+    for package, extra in (("dask", "dask"), ("distributed", "dask"), ("xarray", "xarray")):
+        marker = re.compile(rf"extra == ['\"]{extra}['\"]")
+        assert any(r.startswith(package) and marker.search(r) for r in requirements), package
+    assert {"dask", "xarray"} <= set(metadata.get_all("Provides-Extra"))
 
 
 @needs_wheel
