@@ -3,14 +3,16 @@
 # exports of both libraries (src/{trend,harmonic,bands,regression,toolkit}), the frame headers
 # and the public headers, with quillane_version.h written from the project's version. Run from
 # the package directory; a no-op outside the repository (a built tarball already carries the
-# copy). R CMD build and R CMD INSTALL both see the copy; git ignores it.
+# copy), and the sample data/macrodata.csv into inst/extdata. R CMD build and R CMD INSTALL both see the copy; git ignores it.
 set -e
 repo=../..
 # Only the repository's own r/quillane: an unpacked tarball elsewhere has no sources above it.
 if [ ! -f "$repo/src/frame/c_math.h" ] || [ "$(cd "$repo" && pwd)/r/quillane" != "$(pwd)" ]; then
   exit 0
 fi
-rm -rf src/lib
+rm -rf src/lib inst/extdata
+mkdir -p inst/extdata
+cp "$repo/data/macrodata.csv" inst/extdata/
 mkdir -p src/lib/include src/lib/frame
 for part in trend harmonic bands regression toolkit; do
   mkdir -p "src/lib/$part"
