@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The R package as users get it, offline:
+# 1. R CMD build r/quillane (the library's sources copied in by its configure step) and
+#    R CMD check --no-manual of the tarball, which installs it and runs its tinytest suite
+#    (mFilter, zoo and xts installed, so every cross-check runs); any ERROR or WARNING fails.
+# 2. The installed package against the C libraries of the test workflow's build, bit for bit
+#    (r/tools/compare-with-library.py through ctypes).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source_root=$PWD
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+(
+  cd "$scratch"
+  R CMD build "$source_root/r/quillane"
+  # Every suggested package must be there (a missing one fails the check instead of skipping
+  # its cross-checks). The check's "unable to access index" message is R looking for CRAN,
+  # which CI cannot reach; it is a note of R's, not a finding of the check.
+  _R_CHECK_FORCE_SUGGESTS_=true R CMD check --no-manual quillane_*.tar.gz | tee check.log
+  status=$(sed -n 's/^Status: //p' check.log)
+  case "$status" in
+    *ERROR*|*WARNING*|'') echo "R CMD check: ${status:-no status}" >&2
+                          cat quillane.Rcheck/00install.out >&2 || true
+                          cat quillane.Rcheck/tests/*.Rout.fail >&2 2>/dev/null || true
+                          exit 1 ;;
+  esac
+)
+# the check's library holds the package it installed from the tarball
+R_LIBS="$scratch/quillane.Rcheck" Rscript r/tools/library-bits.R data/macrodata.csv \
+  > "$scratch/r-bits.txt"
+/usr/bin/python3 r/tools/compare-with-library.py build/default "$scratch/r-bits.txt" \
+  data/macrodata.csv
