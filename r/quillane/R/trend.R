@@ -14,8 +14,13 @@ trend_input <- function(x, lambda, type, freq, na.action) {
 two_sided_trend <- function(data) {
   block <- data$smoothing$block
   values <- data$values
-  trend <- .Call(q_trend_many, block, values, nrow(values))
-  dim(trend) <- dim(values)
+  # one series alone through HPFDLLnoLambda (far less working storage), more through the lanes
+  if (ncol(values) == 1) {
+    trend <- matrix(.Call(q_trend_one, block, values[, 1]), ncol = 1)
+  } else {
+    trend <- .Call(q_trend_many, block, values, nrow(values))
+    dim(trend) <- dim(values)
+  }
   if (data$policy == "omit") {
     trend <- bridge_gaps(values, trend, block[1], function(v, w) .Call(q_trend_weighted, block, v, w))
   }

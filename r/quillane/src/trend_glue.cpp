@@ -65,15 +65,24 @@ extern "C" SEXP q_trend_many(SEXP block, SEXP values, SEXP rows) {
   return trend;
 }
 
-extern "C" SEXP q_trend_weighted(SEXP block, SEXP values, SEXP weights) {
-  const std::int32_t n = valueCountOf(values, "hp trend");
-  if (valueCountOf(weights, "weights") != n) Rf_error("hp trend: one weight per value");
+namespace {
+
+using WeightedTrend = int (*)(const double*, std::int32_t, const double*, const double*, double*);
+
+SEXP weightedTrend(WeightedTrend trendOf, SEXP block, SEXP values, SEXP weights,
+                   const char* what) {
+  const std::int32_t n = valueCountOf(values, what);
+  if (valueCountOf(weights, "weights") != n) Rf_error("%s: one weight per value", what);
   SEXP trend = PROTECT(newLike(values));
-  stopOnStatus(quillane_hp_trend_weighted(blockOf(block), n, REAL(values), REAL(weights),
-                                          REAL(trend)),
-               "hp trend");
+  stopOnStatus(trendOf(blockOf(block), n, REAL(values), REAL(weights), REAL(trend)), what);
   UNPROTECT(1);
   return trend;
+}
+
+}  // namespace
+
+extern "C" SEXP q_trend_weighted(SEXP block, SEXP values, SEXP weights) {
+  return weightedTrend(&quillane_hp_trend_weighted, block, values, weights, "hp trend");
 }
 
 extern "C" SEXP q_trend_one_sided(SEXP block, SEXP values) {
@@ -86,14 +95,8 @@ extern "C" SEXP q_trend_one_sided(SEXP block, SEXP values) {
 }
 
 extern "C" SEXP q_trend_one_sided_weighted(SEXP block, SEXP values, SEXP weights) {
-  const std::int32_t n = valueCountOf(values, "one-sided trend");
-  if (valueCountOf(weights, "weights") != n) Rf_error("one-sided trend: one weight per value");
-  SEXP trend = PROTECT(newLike(values));
-  stopOnStatus(quillane_hp_trend_one_sided_weighted(blockOf(block), n, REAL(values),
-                                                    REAL(weights), REAL(trend)),
-               "one-sided trend");
-  UNPROTECT(1);
-  return trend;
+  return weightedTrend(&quillane_hp_trend_one_sided_weighted, block, values, weights,
+                       "one-sided trend");
 }
 
 // The last trend value of every window. The windows are taken in pieces from the right: a
@@ -120,19 +123,37 @@ extern "C" SEXP q_trend_rolling(SEXP block, SEXP values, SEXP windowSize) {
   return last;
 }
 
-// HPFDLL itself, the first of the seven exports, for a cut-off period: its out-of-memory
-// exception is caught here and becomes an R error once the catch has ended.
-extern "C" SEXP q_hpfdll(SEXP period, SEXP values) {
-  const std::int32_t n = valueCountOf(values, "HPFDLL");
-  if (n < 2) Rf_error("HPFDLL: at least 2 values are needed");
+// The seven exports fail by std::bad_alloc; it is caught here and becomes an R error once the
+// catch has ended (no exception crosses into R, no longjmp crosses a C++ frame).
+template <class Export>
+SEXP exportTrend(SEXP values, const char* what, Export&& call) {
+  const std::int32_t n = valueCountOf(values, what);
+  if (n < 2) Rf_error("%s: at least 2 values are needed", what);
   SEXP trend = PROTECT(newLike(values));
   bool outOfMemory = false;
   try {
-    HPFDLL(Rf_asInteger(period), n, REAL(values), REAL(trend));
+    call(n, REAL(values), REAL(trend));
   } catch (const std::bad_alloc&) {
     outOfMemory = true;
   }
-  if (outOfMemory) stopOnStatus(QUILLANE_ERROR_NO_MEMORY, "HPFDLL");
+  if (outOfMemory) stopOnStatus(QUILLANE_ERROR_NO_MEMORY, what);
   UNPROTECT(1);
   return trend;
+}
+
+// One series: HPFDLLnoLambda, bit for bit quillane_hp_trend_many on it with 3 arrays of working
+// storage against the lanes' 24 (a tenth of the time for one long series).
+extern "C" SEXP q_trend_one(SEXP block, SEXP values) {
+  const double* coefficients = blockOf(block);
+  return exportTrend(values, "hp trend", [coefficients](std::int32_t n, const double* x, double* t) {
+    HPFDLLnoLambda(0, n, 0, coefficients, x, t);
+  });
+}
+
+// HPFDLL itself, for a cut-off period.
+extern "C" SEXP q_hpfdll(SEXP period, SEXP values) {
+  const std::int32_t p = Rf_asInteger(period);
+  return exportTrend(values, "HPFDLL", [p](std::int32_t n, const double* x, double* t) {
+    HPFDLL(p, n, x, t);
+  });
 }

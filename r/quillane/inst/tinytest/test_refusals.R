@@ -27,16 +27,18 @@ expect_error(sigma_bands(x, x, 1:4), "one to three")
 # mFilter's freq name is accepted for lambda
 expect_identical(hp_trend(x, freq = 100), hp_trend(x, 100))
 
-# Out of memory: ten million values need about 2 GB of working storage for the many-series
-# trend; under a 1.5 GB address-space limit the library returns its status, which is an R
-# error in a fresh R process (Linux; skipped where ulimit -v is not available).
+# Out of memory: two series of ten million values take about 1 GB of R vectors and need about
+# 1.9 GB of working storage for the many-series trend (24 doubles a value); under a 2 GB
+# address-space limit the library returns its status, which is an R error, in a fresh R
+# process (measured: the call succeeds under 3 GB).
 if (.Platform$OS.type == "unix" && nzchar(Sys.which("sh"))) {
   script <- tempfile(fileext = ".R")
   writeLines(c("library(quillane)",
-               "r <- tryCatch(hp_trend(seq_len(1e7) + 0, 1600), error = conditionMessage)",
+               "x <- matrix(seq_len(2e7) + 0, ncol = 2)",
+               "r <- tryCatch(hp_trend(x, 1600), error = conditionMessage)",
                "cat(if (is.character(r)) r else 'no error', '\\n')"), script)
   rscript <- file.path(R.home("bin"), "Rscript")
-  out <- suppressWarnings(system2("sh", c("-c", shQuote(paste("ulimit -v 1500000 &&",
+  out <- suppressWarnings(system2("sh", c("-c", shQuote(paste("ulimit -v 2000000 &&",
                                                                shQuote(rscript), shQuote(script)))),
                                   stdout = TRUE, stderr = TRUE))
   expect_true(any(grepl("out of memory", out)), info = paste(out, collapse = "\n"))
