@@ -2,8 +2,8 @@
 #   Rscript r/bench-mfilter.R [largest n for mFilter, default 2000]
 # Each row: n; the median seconds of mFilter's hpfilter (3 runs, 1 above 1000 values; "-" past
 # the largest n asked for); of quillane's hp_filter (the whole R call: reading the series,
-# the trend, the cycle, the result object) and of the library's trend alone through .Call,
-# each the median of 5 batches of calls lasting 50 ms or more; the ratio of mFilter's time to
+# the trend, the cycle, the result object) and of the library's trend alone through .Call
+# (HPFDLLnoLambda, as hp_filter calls it for one series), each the median of 5 batches of calls lasting 50 ms or more; the ratio of mFilter's time to
 # hp_filter's; and the largest trend difference relative to the largest |x|. The last row is
 # a million values, quillane alone.
 suppressPackageStartupMessages({library(quillane); library(mFilter)})
@@ -21,7 +21,7 @@ per_call <- function(f) {
 block <- .Call(quillane:::q_block_lambda, 1600)
 row <- function(n, x, tm, difference) {
   tq <- per_call(function() hp_filter(x, 1600))
-  tc <- per_call(function() .Call(quillane:::q_trend_many, block, as.double(x), n))
+  tc <- per_call(function() .Call(quillane:::q_trend_one, block, as.double(x)))
   cat(sprintf("%8d %12s %12.3g %12.3g %10s %10s\n", n,
               if (is.na(tm)) "-" else sprintf("%.4g", tm), tq, tc,
               if (is.na(tm)) "-" else sprintf("%.3g", tm / tq),

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The R package as users get it, offline:
-# 1. R CMD build r/quillane (the library's sources copied in by its configure step) and
+# 1. R CMD build r/quillane (the library's sources copied in by tools/vendor-sources.sh) and
 #    R CMD check --no-manual of the tarball, which installs it and runs its tinytest suite
 #    (mFilter, zoo and xts installed, so every cross-check runs); any ERROR or WARNING fails.
 # 2. The installed package against the C libraries of the test workflow's build, bit for bit
@@ -11,6 +11,8 @@ source_root=$PWD
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# R CMD build packs the package directory as it is: copy the library's sources in first.
+(cd r/quillane && tools/vendor-sources.sh)
 (
   cd "$scratch"
   R CMD build "$source_root/r/quillane"
