@@ -4,7 +4,9 @@
 #    R CMD check --no-manual of the tarball, which installs it and runs its tinytest suite
 #    (mFilter, zoo and xts installed, so every cross-check runs); any ERROR or WARNING fails.
 # 2. The installed package against the C libraries of the test workflow's build, bit for bit
-#    (r/tools/compare-with-library.py through ctypes).
+#    (r/tools/compare-with-library.py through ctypes); then once more installed with a user's
+#    ~/.R/Makevars asking for -O3 -march=native -ffast-math, which the exact-arithmetic flags
+#    must override: the same bits.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source_root=$PWD
@@ -28,8 +30,15 @@ trap 'rm -rf "$scratch"' EXIT
                           exit 1 ;;
   esac
 )
-# the check's library holds the package it installed from the tarball
-R_LIBS="$scratch/quillane.Rcheck" Rscript r/tools/library-bits.R data/macrodata.csv \
-  > "$scratch/r-bits.txt"
-/usr/bin/python3 r/tools/compare-with-library.py build/default "$scratch/r-bits.txt" \
-  data/macrodata.csv
+compare() {  # compare <R library holding the package>
+  R_LIBS="$1" Rscript r/tools/library-bits.R data/macrodata.csv > "$scratch/r-bits.txt"
+  /usr/bin/python3 r/tools/compare-with-library.py build/default "$scratch/r-bits.txt" \
+    data/macrodata.csv
+}
+compare "$scratch/quillane.Rcheck"  # the package the check installed from the tarball
+mkdir "$scratch/hostile"
+printf 'CXX17FLAGS = -O3 -march=native -ffast-math\n' > "$scratch/hostile.mk"
+R_MAKEVARS_USER="$scratch/hostile.mk" R CMD INSTALL --no-test-load -l "$scratch/hostile" \
+  "$scratch"/quillane_*.tar.gz > "$scratch/hostile.log" 2>&1 || { cat "$scratch/hostile.log"; exit 1; }
+grep -q -- '-ffast-math -ffp-contract=off -fno-fast-math' "$scratch/hostile.log"
+compare "$scratch/hostile"
