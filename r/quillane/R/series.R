@@ -8,8 +8,7 @@ read_series <- function(x, what = "x") {
   if (inherits(x, "zoo")) {
     core <- zoo::coredata(x)
   } else if (is.numeric(x) || is.logical(x)) {
-    core <- unclass(x)
-    attributes(core) <- attributes(core)[intersect(names(attributes(core)), c("dim", "dimnames", "names"))]
+    core <- x
   } else {
     stop(what, " must be a numeric vector, matrix, ts, zoo or xts series, not ",
          class(x)[1], call. = FALSE)
@@ -18,23 +17,22 @@ read_series <- function(x, what = "x") {
   if (!is.null(dim(core)) && length(dim(core)) != 2) {
     stop(what, " must be a vector or a matrix", call. = FALSE)
   }
-  values <- matrix(as.double(core), nrow = NROW(core))
-  list(original = x, core = core, values = values, single = is.null(dim(core)))
+  # one copy of the values, with nothing but its dimensions
+  values <- as.double(core)
+  attributes(values) <- list(dim = c(NROW(core), NCOL(core)))
+  list(original = x, values = values)
 }
 
 # The argument with its values replaced by `result` (a matrix shaped like data$values).
 like_series <- function(data, result) {
-  core <- data$core
-  storage.mode(core) <- "double"
-  core[] <- as.double(result)
   x <- data$original
   if (inherits(x, "zoo")) {
-    zoo::coredata(x) <- core
+    attributes(result) <- attributes(zoo::coredata(x))
+    zoo::coredata(x) <- result
     return(x)
   }
-  if (!is.numeric(x) || storage.mode(x) != "double") storage.mode(x) <- "double"
-  x[] <- core
-  x
+  attributes(result) <- attributes(x)  # dim, names, tsp and class: no copy of the values
+  result
 }
 
 # The same index, with a matrix of other columns (bands): a ts keeps its start and frequency,

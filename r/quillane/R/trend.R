@@ -16,7 +16,8 @@ two_sided_trend <- function(data) {
   values <- data$values
   # one series alone through HPFDLLnoLambda (far less working storage), more through the lanes
   if (ncol(values) == 1) {
-    trend <- matrix(.Call(q_trend_one, block, values[, 1]), ncol = 1)
+    trend <- .Call(q_trend_one, block, values)
+    dim(trend) <- dim(values)
   } else {
     trend <- .Call(q_trend_many, block, values, nrow(values))
     dim(trend) <- dim(values)
