@@ -41,5 +41,9 @@ if (.Platform$OS.type == "unix" && nzchar(Sys.which("sh"))) {
   out <- suppressWarnings(system2("sh", c("-c", shQuote(paste("ulimit -v 2000000 &&",
                                                                shQuote(rscript), shQuote(script)))),
                                   stdout = TRUE, stderr = TRUE))
-  expect_true(any(grepl("out of memory", out)), info = paste(out, collapse = "\n"))
+  # where R's own vectors do not fit under the limit (a larger start-up footprint), the
+  # library is never reached and there is nothing to test
+  if (!any(grepl("cannot allocate", out))) {
+    expect_true(any(grepl("out of memory", out)), info = paste(out, collapse = "\n"))
+  }
 }
