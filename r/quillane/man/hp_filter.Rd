@@ -62,11 +62,11 @@ hp_filter(x, lambda = NULL, type = c("lambda", "frequency"), ..., freq = NULL,
   for annual data, 100 for half-yearly, 1600 for quarterly, 129600 for monthly, \eqn{1600
   \cdot 13^4}{1600 * 13^4} for weekly. \eqn{f} is \code{frequency(x)} for a \code{ts} or a
   regular \code{zoo} series and the periodicity of the index for an \code{xts} series; a plain
-  vector or matrix needs \code{lambda}. \code{hpfilter} uses 6 for annual data: a rounding of
-  the 6.25 that the power-four rule gives (the rule keeps the filter's gain at the frequency
-  of a quarterly series' cut-off the same for every sampling rate, and 129600, which
-  \code{hpfilter} uses for monthly data, is the same rule's value), so with annual data give
-  \code{lambda = 6} to reproduce \code{hpfilter}'s default.
+  vector or matrix needs \code{lambda}. \code{hpfilter} uses 1600 for quarterly, 129600 for
+  monthly and 6 for annual data; its monthly value is this rule's, and the same rule gives
+  6.25 for annual data (it keeps the filter's cut-off at the same span of time for every
+  sampling rate), so one rule serves every frequency here. Give
+  \code{lambda = 6} to reproduce \code{hpfilter}'s annual default.
 }
 \value{
   An object of class \code{c("quillane_filter", "mFilter")}: a list with \code{cycle} and
