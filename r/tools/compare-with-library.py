@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Holds the R package's results (r/tools/library-bits.R) against the C libraries of a CMake
+build, bit for bit, through ctypes:
+
+    compare-with-library.py <build dir> <r-bits.txt> <macrodata.csv>
+
+Exits 1 naming the first case and index whose bits differ."""
+import ctypes
+import csv
+import glob
+import sys
+
+build, bits_file, sample = sys.argv[1:4]
+
+
+def library(name):
+    found = sorted(glob.glob(f"{build}/**/lib{name}.so.1", recursive=True))
+    if not found:
+        sys.exit(f"no lib{name}.so.1 under {build}")
+    return ctypes.CDLL(found[0])
+
+
+core, toolkit = library("quillane"), library("quillane_toolkit")
+Doubles = ctypes.POINTER(ctypes.c_double)
+
+
+def array(values):
+    return (ctypes.c_double * len(values))(*values)
+
+
+def block_from_lambda(lamb):
+    block = array([0.0] * 7)
+    assert toolkit.quillane_hp_block_from_lambda(ctypes.c_double(lamb), block) == 0
+    return block
+
+
+def block_from_period(period):
+    block = array([0.0] * 7)
+    assert toolkit.quillane_hp_block_from_period(ctypes.c_int32(period), block) == 0
+    return block
+
+
+def trend(block, values):
+    out = array([0.0] * len(values))
+    status = toolkit.quillane_hp_trend_many(block, len(values), 1, array(values),
+                                            ctypes.c_ssize_t(len(values)), ctypes.c_ssize_t(1),
+                                            out, ctypes.c_ssize_t(len(values)),
+                                            ctypes.c_ssize_t(1))
+    assert status == 0
+    return list(out)
+
+
+def call(function, block, values, *extra):
+    out = array([0.0] * len(values))
+    assert function(block, len(values), *extra, array(values), out) == 0
+    return list(out)
+
+
+def weighted(block, values, weights):
+    out = array([0.0] * len(values))
+    assert toolkit.quillane_hp_trend_weighted(block, len(values), array(values), array(weights),
+                                              out) == 0
+    return list(out)
+
+
+def harmonic(values, harmonics):
+    out = array([0.0] * len(values))
+    core.calculateQuillaneDll(len(values), harmonics, ctypes.c_double(1e-6), array(values), out)
+    return list(out)
+
+
+def sigma_bands(values, centre):
+    n = len(values)
+    outs = [array([0.0] * n) for _ in range(6)]
+    core.sigma3Bands(n, ctypes.c_double(1.0), ctypes.c_double(2.0), ctypes.c_double(3.0),
+                     array(values), array(centre), *outs)
+    return [v for pair in zip(outs[0::2], outs[1::2]) for column in pair for v in column]
+
+
+with open(sample) as handle:
+    gdp = [float(row["realgdp"]) for row in csv.DictReader(handle)]
+r = {}
+with open(bits_file) as handle:
+    for text in handle:
+        name, *values = text.split()
+        r[name] = [float.fromhex(v) if v != "NA" else None for v in values]
+walk = r["walk"]
+q1600 = block_from_lambda(1600.0)
+rolling = call(toolkit.quillane_hp_trend_rolling, q1600, walk, ctypes.c_int32(80))
+present = [0.0 if i in (9, 10, 99) else 1.0 for i in range(len(gdp))]
+expected = {
+    "trend_lambda_1600_gdp": trend(q1600, gdp),
+    "trend_period_40_gdp": trend(block_from_period(40), gdp),
+    "trend_lambda_6.25_walk": trend(block_from_lambda(6.25), walk),
+    "one_sided_lambda_1600_walk": call(toolkit.quillane_hp_trend_one_sided, q1600, walk),
+    "rolling_lambda_1600_window_80_walk": rolling,
+    "weighted_lambda_1600_gdp": weighted(q1600, [g if w else float("nan")
+                                                  for g, w in zip(gdp, present)], present),
+    "harmonic_3_gdp": harmonic(gdp, 3),
+    "sigma_bands_gdp": sigma_bands(gdp, trend(q1600, gdp)),
+}
+for name, values in expected.items():
+    got = r[name]
+    if len(got) != len(values):
+        sys.exit(f"{name}: R gave {len(got)} values, the library {len(values)}")
+    for i, (a, b) in enumerate(zip(got, values)):
+        # R's NA and NaN both stand for the library's NaN
+        missing_a, missing_b = a is None or a != a, b is None or b != b
+        if (missing_a, missing_b) != (True, True) and (missing_a or missing_b or
+                                                       a.hex() != b.hex()):
+            sys.exit(f"{name}[{i}]: R {a!r}, the library {b!r}")
+    print(f"{name}: {len(values)} values, bit for bit")
