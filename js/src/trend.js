@@ -158,6 +158,10 @@ export function trendFunctions(module) {
           w[i] = missing ? 0 : 1;
         }
       }
+      if (span - gaps < 2) {
+        throw new QuillaneError(`hpTrendWeighted: ${span - gaps} present values; the trend needs ` +
+                                'two or more', Status.ERROR_TOO_FEW_WEIGHTS);
+      }
       if (gaps > 0 && block.view[0] === 0) {
         throw new QuillaneError('hpTrendWeighted: lamb 0 cannot bridge a gap (the trend is the ' +
                                 'series itself, undefined where a value is missing)',
