@@ -44,7 +44,10 @@ export class HeapArray {
 export function withHeap(module, body) {
   const temporaries = [];
   const place = (values) => {
-    if (values instanceof HeapArray) return values;
+    if (values instanceof HeapArray) {
+      values.view;  // throws for a freed array: its doubles are no longer the caller's
+      return values;
+    }
     const array = new HeapArray(module, values.length);
     temporaries.push(array);
     if (values.length !== 0) array.view.set(values);
@@ -79,6 +82,7 @@ export function lengthOf(values, name) {
 
 export function outputFor(module, out, length, scratch, name) {
   if (out === undefined) return scratch(length);
+  if (out instanceof HeapArray) out.view;  // a freed array is refused as an input is
   if (!(out instanceof HeapArray) || out.length !== length) {
     throw new QuillaneError(`${name}: out must be a HeapArray of ${length} doubles`,
                             Status.ERROR_ARGUMENT);

@@ -60,8 +60,19 @@ export function trendFunctions(module) {
       const block = placeBlock(module, scratch, options, 'hpTrend');
       const input = place(series);
       const trend = outputFor(module, options.out, n, scratch, 'hpTrend');
-      check(module, module._quillane_hp_trend_many(block.address, n, 1, input.address, n, 1,
-                                                   trend.address, n, 1), 'hpTrend');
+      // One series: the scalar solve of HPFDLLnoLambda (the many-series kernel would fill one
+      // of its lanes); the same bits. It checks nothing, so the count is checked here, and its
+      // one failure, std::bad_alloc, arrives as an exception.
+      if (n < 2) {
+        throw new QuillaneError(`hpTrend: ${n} values; the trend needs two or more`,
+                                Status.ERROR_ARGUMENT);
+      }
+      try {
+        module._HPFDLLnoLambda(0, n, 0, block.address, input.address, trend.address);
+      } catch (failure) {
+        throw new QuillaneError('hpTrend: working storage could not be obtained',
+                                Status.ERROR_NO_MEMORY);
+      }
       return deliver(options.out, trend);
     });
   }
