@@ -16,6 +16,7 @@ import { trendFunctions } from './trend.js';
 import { bandFunctions } from './bands.js';
 import { regressionFunctions } from './regression.js';
 import { harmonicFunctions } from './harmonic.js';
+import { realtimeFunctions } from './realtime.js';
 
 export { HeapArray, QuillaneError, Status };
 
@@ -46,6 +47,7 @@ export async function load(options = {}) {
     ...bandFunctions(module),
     ...regressionFunctions(module),
     ...harmonicFunctions(module),
+    ...(typeof module._quillane_stream_push === 'function' ? realtimeFunctions(module) : {}),
     // n doubles on the module's heap: pass it in place of a Float64Array (no copy in) and as
     // `out` (no copy out); free() it when done.
     array: (length) => new HeapArray(module, length),

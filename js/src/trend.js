@@ -28,6 +28,10 @@ function wholeNumber(value, name) {
 }
 
 // The coefficient block of { lamb } or { period } (exactly one), on the heap.
+export function blockFor(module, scratch, options, what) {
+  return placeBlock(module, scratch, options, what);
+}
+
 function placeBlock(module, scratch, options, what) {
   const { lamb, period } = options ?? {};
   if ((lamb === undefined) === (period === undefined)) {
