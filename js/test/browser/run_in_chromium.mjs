@@ -66,4 +66,5 @@ if (result.failures.length !== 0) {
   process.exit(1);
 }
 console.log(`${result.userAgent}: ${result.calls} vector calls bit for bit, ${result.bars} bars ` +
-            'drawn without a repaint');
+            'drawn without a repaint' +
+            (result.streamed ? `, ${result.streamed} bars streamed as the batch` : ''));
