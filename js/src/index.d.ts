@@ -38,6 +38,28 @@ export interface HarmonicComponent {
   varianceShare: number; passes: number; restartPasses: number; restarted: boolean;
 }
 
+export interface Bands {
+  line: Float64Array; sigma: Float64Array;
+  /** One array per factor; a disabled pair (factor <= 0) is null. */
+  upper: (Float64Array | null)[]; lower: (Float64Array | null)[];
+}
+
+/** The newest values of a stream; NaN where its window is not yet full. */
+export interface StreamPoint {
+  count: number; line: number; slope: number; sigma: number; upper: number[]; lower: number[];
+}
+
+/** A streaming state on the module's heap; free() it, or let it be collected. */
+export declare class Stream {
+  update(value: number, centre?: number): StreamPoint;
+  updateMany(values: ArrayLike<number>, centres?: ArrayLike<number>): StreamPoint[];
+  readonly newest: StreamPoint;
+  /** The state's bytes: restore() returns the stream to this point (roll a bar back). */
+  snapshot(): Uint8Array;
+  restore(snapshot: Uint8Array): void;
+  free(): void;
+}
+
 export interface Quillane {
   hpBlock(options: Smoothing): Float64Array;
   hpTrend<T extends TrendOptions>(series: Doubles, options: T): T extends { out: HeapArray } ? HeapArray : Float64Array;
@@ -60,6 +82,14 @@ export interface Quillane {
   harmonicModel(series: Doubles, harmonics: number, options?: { tolerance?: number }): {
     model: Float64Array; components: HarmonicComponent[];
   };
+  /** Sigma over each trailing window (divisor window + 1), around centre or the window mean. */
+  bandsRolling?(series: Doubles, window: number, factors: number[], options?: { centre?: Doubles }): Bands;
+  /** The least-squares polynomial over each trailing window: its last value, slope and bands. */
+  regressionChannel?(series: Doubles, window: number, degree: number, factors?: number[]): Bands & { slope: Float64Array };
+  OneSidedTrend?: new (smoothing: Smoothing) => Stream;
+  RollingTrend?: new (window: number, smoothing: Smoothing) => Stream;
+  RollingBands?: new (window: number, factors: number[], options?: { centre?: boolean }) => Stream;
+  ChannelStream?: new (window: number, degree: number, factors?: number[]) => Stream;
   array(length: number): HeapArray;
   statusText(status: number): string;
   /** The module: the C functions by their exported names (_HPFDLL, _quillane_hp_trend_many, ...). */
