@@ -10,7 +10,10 @@ function(quillane_exact_arithmetic target)
     return()
   endif()
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|X86)$")
+  # Emscripten's platform file names its processor x86, but WebAssembly has no x87 stack: its
+  # f64 operations are IEEE double precision, each rounded on its own.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|X86)$"
+     AND NOT EMSCRIPTEN)
     target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
   endif()
 endfunction()
