@@ -62,6 +62,8 @@ def gdp():
 def cases():
     series = {
         "worked": [1.0, 2.0, 4.0, 3.0, 5.0],
+        "two": [100.0, 100.5],
+        "three": [7.93, 7.95, 8.02],
         "pi": [3.0, 1.0, 4.0, 1.0, 5.0, 9.0, 2.0, 6.0],
         "walk200": walk(200, 7),
         "walk1000": walk(1000, 11),
@@ -96,7 +98,7 @@ def cases():
                       "arguments": [{"int": period}, {"out": f"prepared_{period}", "length": 7,
                                                       "fill": bits(0.0)}],
                       "compare": "bits"})
-    for name in ("worked", "pi", "walk200", "gdp"):
+    for name in ("two", "three", "worked", "pi", "walk200", "gdp"):
         values = series[name]
         for period in (6, 40):
             table.append({"function": "HPFDLL",
