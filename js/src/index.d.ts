@@ -65,10 +65,13 @@ export interface Quillane {
   hpTrend<T extends TrendOptions>(series: Doubles, options: T): T extends { out: HeapArray } ? HeapArray : Float64Array;
   hpFilter(series: Float64Array | ArrayLike<number>, options: Smoothing): { cycle: Float64Array; trend: Float64Array };
   hpTrendOneSided(series: Doubles, options: TrendOptions): Float64Array | HeapArray;
-  /** The last trend value of each trailing window; NaN before the first full window. */
-  hpTrendRolling(series: Doubles, window: number, options: TrendOptions): Float64Array | HeapArray;
-  /** Window k's whole trend at [k * window, (k + 1) * window). */
-  hpTrendWindows(series: Doubles, window: number, options: TrendOptions): Float64Array | HeapArray;
+  /**
+   * The last trend value of each trailing window; NaN before the first full window. With
+   * missing: 'omit', a window holding NaN is solved over its own span (NaN outside it).
+   */
+  hpTrendRolling(series: Doubles, window: number, options: TrendOptions & { missing?: 'propagate' | 'omit' }): Float64Array | HeapArray;
+  /** Window k's whole trend at [k * window, (k + 1) * window); missing as for hpTrendRolling. */
+  hpTrendWindows(series: Doubles, window: number, options: TrendOptions & { missing?: 'propagate' | 'omit' }): Float64Array | HeapArray;
   /** With weights: those weights. Without: NaN is missing, bridged inside the span, NaN outside. */
   hpTrendWeighted(series: Doubles, options: TrendOptions & { weights?: Doubles }): Float64Array | HeapArray;
   /** seriesCount series one after another in values; the trends in the same layout. */

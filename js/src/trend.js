@@ -27,6 +27,17 @@ function wholeNumber(value, name) {
   return value;
 }
 
+// options.missing: 'propagate' (the default: a NaN spoils every window holding it) or 'omit'
+// (NaN is missing: a window holding one is solved over its own span, NaN outside it).
+function omits(options, what) {
+  const missing = options.missing ?? 'propagate';
+  if (missing !== 'propagate' && missing !== 'omit') {
+    throw new QuillaneError(`${what}: missing must be 'propagate' or 'omit', not ${missing}`,
+                            Status.ERROR_ARGUMENT);
+  }
+  return missing === 'omit';
+}
+
 // The coefficient block of { lamb } or { period } (exactly one), on the heap.
 export function blockFor(module, scratch, options, what) {
   return placeBlock(module, scratch, options, what);
@@ -109,7 +120,9 @@ export function trendFunctions(module) {
       const block = placeBlock(module, scratch, options, 'hpTrendRolling');
       const input = place(series);
       const last = outputFor(module, options.out, n, scratch, 'hpTrendRolling');
-      check(module, module._quillane_hp_trend_rolling(block.address, n,
+      const solve = omits(options, 'hpTrendRolling') ? module._quillane_hp_trend_rolling_omit
+                                                     : module._quillane_hp_trend_rolling;
+      check(module, solve(block.address, n,
                                                       wholeNumber(window, 'window'),
                                                       input.address, last.address),
             `hpTrendRolling: window ${window} of ${n} values`);
@@ -126,7 +139,9 @@ export function trendFunctions(module) {
       const block = placeBlock(module, scratch, options, 'hpTrendWindows');
       const input = place(series);
       const trends = outputFor(module, options.out, count, scratch, 'hpTrendWindows');
-      check(module, module._quillane_hp_trend_windows(block.address, n, w, input.address,
+      const solve = omits(options, 'hpTrendWindows') ? module._quillane_hp_trend_windows_omit
+                                                     : module._quillane_hp_trend_windows;
+      check(module, solve(block.address, n, w, input.address,
                                                       trends.address, w),
             `hpTrendWindows: window ${window} of ${n} values`);
       return deliver(options.out, trends);

@@ -55,6 +55,19 @@ test('NaN is missing for the weighted trend: bridged inside the span, NaN outsid
   assert.ok(trend.slice(2, 7).every(Number.isFinite));
 });
 
+test('rolling trends with missing: omit solve each gapped window over its own span', () => {
+  const series = Array.from({ length: 30 }, (_, i) => 10 + Math.sin(i / 4));
+  series[12] = NaN;
+  const last = quillane.hpTrendRolling(series, 6, { lamb: 100, missing: 'omit' });
+  const plain = quillane.hpTrendRolling(series, 6, { lamb: 100 });
+  assert.ok(Number.isNaN(last[12]) && Number.isNaN(plain[13]));
+  const window = series.slice(8, 14);
+  const alone = quillane.hpTrendWeighted(window, { lamb: 100 });
+  assert.ok(Object.is(last[13], alone[5]), 'the window 8..13 bridged as the weighted trend');
+  assert.ok(Object.is(last[20], plain[20]), 'windows without a gap keep their bits');
+  assert.throws(() => quillane.hpTrendRolling(series, 6, { lamb: 100, missing: 'drop' }));
+});
+
 test('one band pair is accepted and a disabled pair is null', () => {
   const series = [1, 3, 2, 5, 4];
   const centre = [2, 2, 3, 3, 4];
