@@ -1,8 +1,11 @@
 // The weights' contract: finite and not negative, at least two of them positive.
 #include "trend/observation_weights.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <limits>
 
 namespace quillane {
 
@@ -23,28 +26,15 @@ WeightSurvey surveyWeights(std::int32_t n, const double* weights) {
   // NaN, infinite or no positive weights: the tally refuses them, unscaled.
   if (!(largest > 0.0 && largest <= std::numeric_limits<double>::max())) return survey;
   if (largest >= 0x1p-64 && largest <= 0x1p64) return survey;
-  // The power of two that brings largest into [1, 2), formed by exact multiplications (not
-  // ldexp, which the 32-bit Windows C library computes on the x87 stack), and held at 2^1023 so
-  // that it stays finite for weights that are all subnormal.
-  double scaled = largest;
-  double scale = 1.0;
-  while (scaled >= 0x1p64) {
-    scaled *= 0x1p-64;
-    scale *= 0x1p-64;
-  }
-  while (scaled < 0x1p-64 && scale < 0x1p959) {
-    scaled *= 0x1p64;
-    scale *= 0x1p64;
-  }
-  while (scaled >= 2.0) {
-    scaled *= 0.5;
-    scale *= 0.5;
-  }
-  while (scaled < 1.0 && scale < 0x1p1023) {
-    scaled *= 2.0;
-    scale *= 2.0;
-  }
-  survey.scale = scale;
+  // From the bits, not frexp and ldexp (which the 32-bit Windows runtime does on the x87
+  // unit): largest lies in [2^k, 2^(k+1)), k from its exponent field (a subnormal counts as
+  // -1023), and the scale is 2^-k held to the normal powers 2^-1022 .. 2^1023.
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &largest, sizeof bits);
+  const int k = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  const int power = std::clamp(-k, -1022, 1023);
+  const std::uint64_t scaleBits = static_cast<std::uint64_t>(power + 1023) << 52;
+  std::memcpy(&survey.scale, &scaleBits, sizeof scaleBits);
   return survey;
 }
 

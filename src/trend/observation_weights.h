@@ -32,7 +32,8 @@ enum class WeightCheck {
 
 // What the weighted solves take from a first look at the weights.
 //   scale: the power of two that the weights and lambda are multiplied by together when the
-//   largest weight lies outside [2^-64, 2^64] (1 otherwise): it brings that weight into [1, 2),
+//   largest weight lies outside [2^-64, 2^64] (1 otherwise): it brings that weight into [1, 2)
+//   (into [2, 4) at DBL_MAX, since the scale is a normal power of two),
 //   so that neither the weights nor the products formed with them overflow or fall into the
 //   subnormal range. The minimiser of sum w (y - x)^2 + lambda P(x) is the same for s w and
 //   s lambda, and a scaling by a power of two is exact, so the solve gives the bits it would
