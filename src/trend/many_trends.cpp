@@ -57,7 +57,7 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
 void rollingTrendLastValues(const LaneKernel& kernel, const double* coefficientBlock,
                             std::int32_t n, std::int32_t window, const double* series,
                             double* lastValues) {
-  const std::int32_t lanes = kernel.lanes;
+  const std::int32_t lanes = kernel.rollingLanes;
   WorkingStorage<3> storage;
   RowFactor* factors = obtainRowFactors(storage, window);
   double* partialSeries = storage.obtain(std::int64_t{window} + lanes);

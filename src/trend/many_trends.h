@@ -32,7 +32,7 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
 
 // lastValues[i] for i >= window - 1: the last trend value of series[i - window + 1 .. i];
 // lastValues[0 .. window - 2] = NaN. 2 <= window <= n; lastValues may be series.
-// Working storage: 6 window + 2 lanes doubles.
+// Working storage: 6 window + 2 lanes doubles (the kernel's rolling lanes).
 void rollingTrendLastValues(const LaneKernel& kernel, const double* coefficientBlock,
                             std::int32_t n, std::int32_t window, const double* series,
                             double* lastValues);
