@@ -78,7 +78,8 @@ QUILLANE_API void QUILLANE_CALL prepareHPFDLL(int32_t period, double *coefficien
  *   itself or overlap it in any way, since the whole series is read before the first write.
  *   valueCount >= 2. A NaN anywhere in the series, or period 0, makes every trend value NaN.
  *   Out of contract: valueCount 0 or 1 writes nothing; negative fails out of memory.
- *   Working storage: one block of seven doubles and three arrays of valueCount doubles.
+ *   Working storage: one block of seven doubles, then three arrays of valueCount doubles in one
+ *   block.
  */
 QUILLANE_API void QUILLANE_CALL HPFDLL(int32_t period, int32_t valueCount, const double *series,
                                        double *trend);
@@ -93,7 +94,7 @@ QUILLANE_API void QUILLANE_CALL HPFDLL(int32_t period, int32_t valueCount, const
  *   is the trend of series[firstIndex]. trend may be series, with any firstIndex.
  *   valueCount >= 2; firstIndex is applied unchecked, a negative one included. Out of contract:
  *   valueCount 0 or 1 writes nothing; negative fails out of memory.
- *   Working storage: three arrays of valueCount doubles.
+ *   Working storage: three arrays of valueCount doubles in one block.
  */
 QUILLANE_API void QUILLANE_CALL HPFDLLnoLambda(int32_t ignored, int32_t valueCount,
                                                int32_t firstIndex,

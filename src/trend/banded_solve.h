@@ -1,6 +1,7 @@
-// The frame of every banded trend solve: the three bands of n doubles obtained before anything
-// is written (std::bad_alloc otherwise, a count that cannot be sized included), the forward
-// sweep that fills them, then the back substitution into trend. n < 2 writes nothing.
+// The frame of every banded trend solve: the three bands of n doubles, one block, obtained
+// before anything is written (std::bad_alloc otherwise, a count that cannot be sized
+// included), the forward sweep that fills them, then the back substitution into trend. n < 2
+// writes nothing.
 #ifndef QUILLANE_TREND_BANDED_SOLVE_H
 #define QUILLANE_TREND_BANDED_SOLVE_H
 
@@ -16,10 +17,8 @@ namespace quillane {
 // was written.
 template <class Sweep>
 bool solveThroughBands(std::int32_t n, double* trend, Sweep&& sweep) {
-  WorkingStorage<3> storage;
-  double* w = storage.obtain(n);
-  double* alpha = storage.obtain(n);
-  double* beta = storage.obtain(n);
+  WorkingStorage<1> storage;
+  const auto [w, alpha, beta] = storage.obtainTogether<3>({n, n, n});
   if (n < 2 || !sweep(w, alpha, beta)) {
     return false;
   }

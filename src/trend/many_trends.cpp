@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "frame/working_storage.h"
+#include "trend/pentadiagonal_steps.h"
 #include "trend/trend_factorisation.h"
 
 namespace quillane {
@@ -32,10 +33,11 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
                   std::int32_t seriesCount, StridedSeries<const double> series,
                   StridedSeries<double> trend) {
   const std::int32_t lanes = kernel.lanes;
-  WorkingStorage<3> storage;
-  BandRow* entries = obtainBandRows(storage, n);
-  RowFactor* factors = obtainRowFactors(storage, n);
-  double* buffer = storage.obtain(std::int64_t{lanes} * (std::int64_t{n} + 3));
+  WorkingStorage<1> storage;
+  const auto [entryRows, factorRows, buffer] = storage.obtainTogether<3>(
+      {std::int64_t{3} * n, std::int64_t{5} * n, std::int64_t{lanes} * (std::int64_t{n} + 3)});
+  BandRow* entries = reinterpret_cast<BandRow*>(entryRows);
+  RowFactor* factors = reinterpret_cast<RowFactor*>(factorRows);
   assembleRows(coefficientBlock, n, entries);
 
   std::ptrdiff_t seriesOffsets[maxKernelLanes], trendOffsets[maxKernelLanes];
@@ -58,10 +60,10 @@ void rollingTrendLastValues(const LaneKernel& kernel, const double* coefficientB
                             std::int32_t n, std::int32_t window, const double* series,
                             double* lastValues) {
   const std::int32_t lanes = kernel.rollingLanes;
-  WorkingStorage<3> storage;
-  RowFactor* factors = obtainRowFactors(storage, window);
-  double* partialSeries = storage.obtain(std::int64_t{window} + lanes);
-  double* partialLast = storage.obtain(lanes);
+  WorkingStorage<1> storage;
+  const auto [factorRows, partialSeries, partialLast] =
+      storage.obtainTogether<3>({std::int64_t{5} * window, std::int64_t{window} + lanes, lanes});
+  RowFactor* factors = reinterpret_cast<RowFactor*>(factorRows);
   factoriseTrend(coefficientBlock, window, factors);
 
   // Window s ends at index s + window - 1. The groups run from the last window down, so that
