@@ -5,6 +5,7 @@
 #ifndef QUILLANE_TREND_BANDED_SOLVE_H
 #define QUILLANE_TREND_BANDED_SOLVE_H
 
+#include <array>
 #include <cstdint>
 
 #include "frame/working_storage.h"
@@ -12,13 +13,20 @@
 
 namespace quillane {
 
+// The doubles of the three bands of an n-row solve.
+inline std::int64_t bandStorageDoubles(std::int32_t n) { return std::int64_t{3} * n; }
+
 // sweep(w, alpha, beta) leaves the forward values and the factorisation in the bands and
 // returns whether to go on; when it returns false, trend is not written. Returns whether trend
-// was written.
+// was written. The bands lie in `workspace` (bandStorageDoubles(n) of the caller's doubles)
+// when it is given, otherwise in a block of their own.
 template <class Sweep>
-bool solveThroughBands(std::int32_t n, double* trend, Sweep&& sweep) {
+bool solveThroughBands(std::int32_t n, double* trend, Sweep&& sweep,
+                       double* workspace = nullptr) {
+  const std::array<std::int64_t, 3> counts = {n, n, n};
   WorkingStorage<1> storage;
-  const auto [w, alpha, beta] = storage.obtainTogether<3>({n, n, n});
+  if (workspace == nullptr) workspace = storage.obtain(totalDoubles(counts));
+  const auto [w, alpha, beta] = carveArrays(workspace, counts);
   if (n < 2 || !sweep(w, alpha, beta)) {
     return false;
   }

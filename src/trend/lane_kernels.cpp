@@ -79,6 +79,22 @@ const LaneKernel& builtLaneKernel(int index) { return *registry[index].kernel; }
 
 bool processorRuns(int index) { return registry[index].runs(); }
 
+std::int32_t mostBuiltLanes() {
+  std::int32_t most = 0;
+  for (const RegisteredKernel& entry : registry) {
+    if (entry.kernel->lanes > most) most = entry.kernel->lanes;
+  }
+  return most;
+}
+
+std::int32_t mostBuiltRollingLanes() {
+  std::int32_t most = 0;
+  for (const RegisteredKernel& entry : registry) {
+    if (entry.kernel->rollingLanes > most) most = entry.kernel->rollingLanes;
+  }
+  return most;
+}
+
 int runnableLaneKernels(const LaneKernel* kernels[kernelCapacity]) {
   int count = 0;
   for (const RegisteredKernel& entry : registry) {

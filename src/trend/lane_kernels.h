@@ -72,6 +72,11 @@ const LaneKernel& builtLaneKernel(int index);
 // registers on a context switch (XCR0).
 bool processorRuns(int index);
 
+// The most lanes, and the most rolling lanes, of any kernel built: working storage sized for
+// them serves whichever kernel a processor runs.
+std::int32_t mostBuiltLanes();
+std::int32_t mostBuiltRollingLanes();
+
 // Every kernel this processor runs, narrowest first, for tests and benchmarks; returns the
 // count, at most kernelCapacity.
 constexpr int kernelCapacity = 8;

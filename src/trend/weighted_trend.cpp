@@ -41,12 +41,16 @@ WeightCheck sweepWeighted(const double* c, std::int32_t n, const double* series,
 }  // namespace
 
 WeightCheck weightedTrend(const double* coefficientBlock, std::int32_t valueCount,
-                          const double* series, const double* weights, double* trend) {
+                          const double* series, const double* weights, double* trend,
+                          double* workspace) {
   WeightCheck check = WeightCheck::tooFewPositive;
-  solveThroughBands(valueCount, trend, [&](double* w, double* alpha, double* beta) {
-    check = sweepWeighted(coefficientBlock, valueCount, series, weights, w, alpha, beta);
-    return check == WeightCheck::usable;
-  });
+  solveThroughBands(
+      valueCount, trend,
+      [&](double* w, double* alpha, double* beta) {
+        check = sweepWeighted(coefficientBlock, valueCount, series, weights, w, alpha, beta);
+        return check == WeightCheck::usable;
+      },
+      workspace);
   return check;
 }
 

@@ -13,10 +13,13 @@ namespace quillane {
 // give solveHPF's bits for every block whose diagonal slots were formed from slots 0 and 4 as
 // prepareHPFDLL forms them. Reads slots 0, 2, 4, and every series and weight value before
 // writing trend (so trend may overlap either input); series[i] is never used where weights[i]
-// is 0. Working storage: three arrays of valueCount doubles, obtained first (std::bad_alloc,
-// nothing written). valueCount < 2 writes nothing and gives tooFewPositive.
+// is 0. Working storage: three arrays of valueCount doubles (bandStorageDoubles), in
+// `workspace` when given (the caller's, apart from every other array), otherwise one block
+// obtained first (std::bad_alloc, nothing written). valueCount < 2 writes nothing and gives
+// tooFewPositive.
 WeightCheck weightedTrend(const double* coefficientBlock, std::int32_t valueCount,
-                          const double* series, const double* weights, double* trend);
+                          const double* series, const double* weights, double* trend,
+                          double* workspace = nullptr);
 
 }  // namespace quillane
 

@@ -124,6 +124,35 @@ TEST(NoAllocation, OneSidedTrendsAndRefusedCountsMakeNoRequest) {
   EXPECT_EQ(allocationLedger.requests, 0u);
 }
 
+// With the caller's workspace no call obtains storage of its own.
+TEST(NoAllocation, WorkspaceVariantsMakeNoRequest) {
+  CallerArrays a;
+  std::vector<double> workspace(4096);
+  const auto size = static_cast<std::int64_t>(workspace.size());
+  allocationLedger.arm(1);
+  EXPECT_EQ(quillane_workspace_hp_trend_many(a.block.data(), valueCount, 1, a.series.data(),
+                                             valueCount, 1, a.output.data(), valueCount, 1,
+                                             workspace.data(), size),
+            QUILLANE_OK);
+  EXPECT_EQ(quillane_workspace_hp_trend_rolling(a.block.data(), valueCount, 9, a.series.data(),
+                                                a.output.data(), workspace.data(), size),
+            QUILLANE_OK);
+  EXPECT_EQ(quillane_workspace_hp_trend_windows(a.block.data(), 20, 5, a.series.data(),
+                                                a.output.data(), 6, workspace.data(), size),
+            QUILLANE_OK);
+  EXPECT_EQ(quillane_workspace_hp_trend_weighted(a.block.data(), valueCount, a.series.data(),
+                                                 a.series.data(), a.output.data(),
+                                                 workspace.data(), size),
+            QUILLANE_OK);
+  std::int32_t lanes = 0;
+  std::int64_t doubles = 0;
+  EXPECT_EQ(quillane_trend_lanes(&lanes), QUILLANE_OK);
+  EXPECT_EQ(quillane_workspace_size(QUILLANE_WORKSPACE_HP_TREND_MANY, valueCount, &doubles),
+            QUILLANE_OK);
+  allocationLedger.disarm();
+  EXPECT_EQ(allocationLedger.requests, 0u);
+}
+
 // The weighted trend checks its weights during the solve: a refusal then leaves the bands it
 // obtained released and writes nothing.
 TEST(WeightedTrendAllocation, RefusedWeightsReleaseTheBands) {

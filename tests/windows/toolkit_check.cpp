@@ -31,6 +31,12 @@ constexpr ToolkitEntry toolkitTable[] = {
     {"quillane_hp_trend_rolling", 20},
     {"quillane_hp_trend_weighted", 20},
     {"quillane_hp_trend_windows", 24},
+    {"quillane_trend_lanes", 4},
+    {"quillane_workspace_hp_trend_many", 48},
+    {"quillane_workspace_hp_trend_rolling", 32},
+    {"quillane_workspace_hp_trend_weighted", 32},
+    {"quillane_workspace_hp_trend_windows", 36},
+    {"quillane_workspace_size", 12},
 };
 
 template <class Function>
