@@ -11,7 +11,7 @@ import numpy as np
 from . import _quillane
 from ._arrays import as_integer, as_real, read_panel, read_series, worker_count
 from ._docs import shared_sections
-from ._missing import apply_policy, check_policy
+from ._missing import apply_policy, check_policy, missing_count_from_trend, warn_missing
 from ._warnings import ConditioningWarning, warn
 
 # Rolling and per-window trends cost about one nanosecond per value of every window on a
@@ -89,8 +89,13 @@ def _trend_of(function, x, period, lamb, nan_policy, axis, workers):
     check_policy(nan_policy, function)
     data = read_panel(x, "x", axis)
     block = smoothing_block(function, period, lamb)
-    absent = apply_policy(data, nan_policy, spread=SPREADS[function])
-    return data, _panel_trend(block, data, absent, worker_count(workers))
+    # Under 'propagate' the missing values are counted from the trend afterwards: no serial
+    # pass over the panel before the threads start.
+    absent = apply_policy(data, nan_policy)
+    trend = _panel_trend(block, data, absent, worker_count(workers))
+    if nan_policy == "propagate":
+        warn_missing(data, *missing_count_from_trend(data, trend), *SPREADS[function])
+    return data, trend
 
 
 @shared_sections
