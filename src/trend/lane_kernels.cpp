@@ -64,13 +64,22 @@ const RegisteredKernel registry[] = {
 constexpr int registeredCount = static_cast<int>(sizeof registry / sizeof registry[0]);
 static_assert(registeredCount <= kernelCapacity, "more kernels than kernelCapacity");
 
+int widestRunnable() {
+  for (int i = registeredCount - 1; i > 0; --i) {
+    if (registry[i].runs()) return i;
+  }
+  return 0;
+}
+
 }  // namespace
 
 const LaneKernel& laneKernel() {
-  for (int i = registeredCount - 1; i > 0; --i) {
-    if (registry[i].runs()) return *registry[i].kernel;
-  }
-  return *registry[0].kernel;
+  // What the processor and the operating system support does not change while the library is
+  // loaded, and CPUID traps to the hypervisor in a virtual machine (about 11 us a time on the
+  // machine of docs/performance.md): the choice is made once, on the first call, under the
+  // language's thread-safe initialisation of a local static.
+  static const int widest = widestRunnable();
+  return *registry[widest].kernel;
 }
 
 int builtLaneKernelCount() { return registeredCount; }

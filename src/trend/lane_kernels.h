@@ -50,9 +50,9 @@ struct LaneKernel {
   // value is read before the first trend value is written, so trend may be series.
   void (*solveLanes)(const BandRow* entries, RowFactor* factors, std::int32_t n,
                      LaneSeries<const double> series, double* buffer, LaneSeries<double> trend);
-  // Window l is series[l .. l + n - 1], for l < rollingLanes; lastValues[l] receives the last trend
-  // value of window l, w_{n-1}, which needs no back substitution. Every value is read before
-  // the first one is written.
+  // Window l is series[l .. l + n - 1], for l < rollingLanes; lastValues[l] receives the last
+  // trend value of window l, w_{n-1}, which needs no back substitution. Every value is read
+  // before the first one is written.
   void (*lastValues)(const RowFactor* factors, std::int32_t n, const double* series,
                      double* lastValues);
 };
@@ -60,8 +60,8 @@ struct LaneKernel {
 // The most lanes of any kernel.
 constexpr std::int32_t maxKernelLanes = 64;
 
-// The widest kernel this processor and its operating system run; asked on every call (a few
-// CPUID and XGETBV instructions), so nothing is kept.
+// The widest kernel this processor and its operating system run, found on the first call (a few
+// CPUID and XGETBV instructions) and the same on every later one.
 const LaneKernel& laneKernel();
 
 // Every kernel built into the library, narrowest first (the list's order), whether or not this
