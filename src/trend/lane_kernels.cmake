@@ -9,8 +9,9 @@
 #                      [GNU_OPTIONS <GCC only>...] [REGISTER <register the code must use>])
 # X86_64: built only for 64-bit x86 by GCC or clang. REGISTER: a register name (ymm, zmm)
 # that the built library must contain, so that a compiler silently dropping the instruction set
-# fails a test (lane_kernel_<name>_code).
+# fails the vector-code tests.
 set(quillane_lane_kernels "")
+set(quillane_lane_kernel_registers "")
 set(quillane_lane_kernel_list "")
 function(quillane_lane_kernel name)
   cmake_parse_arguments(PARSE_ARGV 1 kernel "X86_64" "REGISTER" "OPTIONS;GNU_OPTIONS")
@@ -32,7 +33,11 @@ function(quillane_lane_kernel name)
   if(options)
     set_source_files_properties("${source}" PROPERTIES COMPILE_OPTIONS "${options}")
   endif()
-  set(quillane_lane_kernels ${quillane_lane_kernels} "${name}:${kernel_REGISTER}" PARENT_SCOPE)
+  set(quillane_lane_kernels ${quillane_lane_kernels} "${name}" PARENT_SCOPE)
+  if(kernel_REGISTER)
+    set(quillane_lane_kernel_registers ${quillane_lane_kernel_registers} ${kernel_REGISTER}
+        PARENT_SCOPE)
+  endif()
   set(quillane_lane_kernel_list "${quillane_lane_kernel_list}QUILLANE_LANE_KERNEL(${name})\n"
       PARENT_SCOPE)
 endfunction()
@@ -47,5 +52,8 @@ quillane_lane_kernel(avx512 X86_64 OPTIONS -mavx512f GNU_OPTIONS -mno-fma REGIST
 file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/src/trend/lane_kernel_list.inc"
      CONTENT "// Generated from src/trend/lane_kernels.cmake: the kernels built, narrowest first.\n${quillane_lane_kernel_list}")
 target_include_directories(quillane_core PRIVATE "${PROJECT_BINARY_DIR}/src")
-set(quillane_lane_kernels ${quillane_lane_kernels} CACHE INTERNAL
-    "The lane kernels built, as name:register")
+set(quillane_lane_kernels ${quillane_lane_kernels} CACHE INTERNAL "The lane kernels built")
+# For the vector-code tests: the register classes the built libraries must use, comma-separated.
+string(REPLACE ";" "," quillane_lane_kernel_registers "${quillane_lane_kernel_registers}")
+set(quillane_lane_kernel_registers "${quillane_lane_kernel_registers}" CACHE INTERNAL
+    "The register classes of the wider lane kernels")
