@@ -10,6 +10,7 @@
 
 #include "bench_support.h"
 #include "harmonic/estimate_frequency.h"
+#include "harmonic/fourier_transform.h"
 #include "harmonic/harmonic_model.h"
 #include "harmonic/harmonic_work.h"
 #include "quillane.h"
@@ -170,6 +171,31 @@ void BM_FrequencyFloor(benchmark::State& state) {
   reportPerSample(state, n, 0.0);
 }
 BENCHMARK(BM_FrequencyFloor)->RangeMultiplier(4)->Range(256, 65536)->Arg(100000);
+
+// The periodogram's transform of `count` complex values (a 1e5-sample model's grid is 2^18
+// doubles, 2^17 values): the library's, its twiddles from a table per stage, against the
+// recurrence run afresh along every block. ns_per_sample is per complex value.
+template <bool Transcription>
+void transform(benchmark::State& state) {
+  const std::int64_t count = state.range(0);
+  const std::vector<double> input = harmonicSeries(static_cast<std::int32_t>(2 * count));
+  std::vector<double> z(input.size());
+  for (auto _ : state) {
+    z = input;
+    if constexpr (Transcription) {
+      reference::transformComplex(z.data(), count);
+    } else {
+      transformComplex(z.data(), count);
+    }
+    benchmark::ClobberMemory();
+  }
+  reportPerSample(state, static_cast<double>(count), 0.0);
+}
+
+void BM_Transform(benchmark::State& state) { transform<false>(state); }
+void BM_TransformRecurrence(benchmark::State& state) { transform<true>(state); }
+BENCHMARK(BM_Transform)->RangeMultiplier(8)->Range(1 << 8, 1 << 17);
+BENCHMARK(BM_TransformRecurrence)->RangeMultiplier(8)->Range(1 << 8, 1 << 17);
 
 }  // namespace
 }  // namespace quillane::bench

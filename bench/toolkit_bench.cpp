@@ -110,6 +110,26 @@ void rolling(benchmark::State& state, const LaneKernel& kernel) {
 }
 
 void BM_RollingToolkit(benchmark::State& state) { rolling(state, laneKernel()); }
+
+// Every window's whole trend: windows of 100 values of a series of 2000, stored window after
+// window (as quillane_hp_trend_windows does).
+constexpr std::int32_t windowsLength = 2000, windowsWindow = 100;
+
+void windows(benchmark::State& state, const LaneKernel& kernel) {
+  const std::vector<double> block = preparedBlock();
+  const std::vector<double> series = sampleSeries(windowsLength);
+  const std::int32_t count = windowsLength - windowsWindow + 1;
+  std::vector<double> trends(static_cast<std::size_t>(count) * windowsWindow);
+  const auto call = [&] {
+    windowTrends(kernel, block.data(), windowsLength, windowsWindow, series.data(),
+                 trends.data(), windowsWindow);
+  };
+  for (auto _ : state) {
+    call();
+    benchmark::ClobberMemory();
+  }
+  reportPerSample(state, static_cast<double>(count) * windowsWindow, workingStorageBytes(call));
+}
 BENCHMARK(BM_RollingToolkit)->Arg(250)->Unit(benchmark::kMillisecond);
 
 // Each kernel the processor runs, to show what the vector width buys.
@@ -128,6 +148,8 @@ const bool kernelsRegistered = [] {
                                  [kernel](benchmark::State& s) { rolling(s, *kernel); })
         ->Arg(250)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_WindowsKernel_" + std::string(kernel->name)).c_str(),
+                                 [kernel](benchmark::State& s) { windows(s, *kernel); });
   }
   return true;
 }();

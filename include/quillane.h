@@ -94,8 +94,8 @@ QUILLANE_API void QUILLANE_CALL prepareHPFDLL(int32_t period, double *coefficien
  *   valueCount >= 2. A NaN anywhere in the series, or period 0, makes every trend value NaN.
  *   Out of contract: valueCount 1 copies series[0] to trend[0] and touches nothing else;
  *   0 writes nothing; negative fails out of memory.
- *   Working storage: one block of seven doubles and three arrays of valueCount doubles, for
- *   every length.
+ *   Working storage: one block of seven doubles, then three arrays of valueCount doubles in one
+ *   block, for every length.
  */
 QUILLANE_API void QUILLANE_CALL HPFDLL(int32_t period, int32_t valueCount, const double *series,
                                        double *trend);
@@ -111,7 +111,7 @@ QUILLANE_API void QUILLANE_CALL HPFDLL(int32_t period, int32_t valueCount, const
  *   valueCount >= 2 (two and three values as for HPFDLL; a hand-filled block's three-value
  *   trend takes lambda from slot 0); firstIndex is applied unchecked, a negative one included.
  *   Out of contract: valueCount 1 copies the one value, 0 writes nothing; negative fails out of
- *   memory. Working storage: three arrays of valueCount doubles.
+ *   memory. Working storage: three arrays of valueCount doubles in one block.
  */
 QUILLANE_API void QUILLANE_CALL HPFDLLnoLambda(int32_t ignored, int32_t valueCount,
                                                int32_t firstIndex,

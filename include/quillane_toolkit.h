@@ -120,8 +120,9 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_block_from_period(
  *   QUILLANE_ERROR_ARGUMENT.
  *   Cost: the factorisation once per call (three divisions a row, computed alongside the first
  *   series), then per value of each series one division, four multiplications and four
- *   subtractions, 16 series at a time in SIMD lanes.
- *   Working storage: 8 valueCount + 16 (valueCount + 3) doubles.
+ *   subtractions, 16 series at a time in SIMD lanes (32 with AVX-512F).
+ *   Working storage: one block of 8 valueCount + lanes (valueCount + 3) doubles, lanes as
+ *   quillane_trend_lanes gives them.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
     const double *coefficientBlock, int32_t valueCount, int32_t seriesCount,
@@ -138,8 +139,8 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
  *   2 <= window <= valueCount, otherwise QUILLANE_ERROR_ARGUMENT.
  *   Cost: the factorisation of one window, then per window and value one division, two
  *   multiplications and two subtractions (the last value needs no back substitution), 16
- *   windows at a time in SIMD lanes: (valueCount - window + 1) window values in all.
- *   Working storage: 6 window + 32 doubles.
+ *   windows at a time in SIMD lanes (64 with AVX-512F): (valueCount - window + 1) window values
+ *   in all. Working storage: one block of 6 window + 2 lanes doubles (lanes 16 or 64).
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
     const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,
@@ -155,7 +156,7 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
  *   doubles; it must not overlap series. 2 <= window <= valueCount, windowStride >= window,
  *   every offset in bytes fitting a ptrdiff_t; otherwise QUILLANE_ERROR_ARGUMENT.
  *   Cost: as quillane_hp_trend_many on the (valueCount - window + 1) windows as series.
- *   Working storage: 8 window + 16 (window + 3) doubles.
+ *   Working storage: one block of 8 window + lanes (window + 3) doubles (quillane_trend_lanes).
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows(
     const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,
@@ -361,6 +362,65 @@ typedef int(QUILLANE_TOOLKIT_CALL *quillane_keep_going)(void *context);
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_components_polled(
     int32_t valueCount, int32_t harmonics, double tolerance, const double *series, double *model,
     quillane_harmonic_component *components, quillane_keep_going keepGoing, void *context);
+
+/*
+ * quillane_trend_lanes: *lanes = the number of series quillane_hp_trend_many solves side by
+ * side with the kernel this processor and its operating system run (16 with SSE2 or AVX2, 32
+ * with AVX-512F). A host that splits a panel across threads gives each thread a multiple of it,
+ * so that no thread's last group of lanes runs part-filled. The kernel is chosen from the
+ * processor's feature flags on the library's first trend call and is the same from then on;
+ * nothing is allocated. A null lanes: QUILLANE_ERROR_ARGUMENT.
+ */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_trend_lanes(int32_t *lanes);
+
+/*
+ * Caller-owned working storage (as LAPACK's work arrays), for hosts that call many times and
+ * would allocate nothing: quillane_workspace_size gives the doubles a function needs, and each
+ * quillane_workspace_<function> takes the arguments of <function> followed by the workspace
+ * and its length in doubles. Such a call obtains no storage of its own, so it never returns
+ * QUILLANE_ERROR_NO_MEMORY; its results are bit for bit those of <function>. The workspace
+ * must not overlap any other array of the call; its contents on entry are never read and on
+ * return are of no use, so one workspace serves any number of successive calls (not
+ * concurrent ones). The size depends only on the function and the length, the same on every
+ * processor this library runs on: a workspace sized once serves every call of that length or
+ * shorter. A null workspace or one shorter than the size: QUILLANE_ERROR_ARGUMENT, nothing
+ * written.
+ */
+enum quillane_workspace_function {
+  QUILLANE_WORKSPACE_HP_TREND_MANY = 1,     /* length: valueCount */
+  QUILLANE_WORKSPACE_HP_TREND_ROLLING = 2,  /* length: window */
+  QUILLANE_WORKSPACE_HP_TREND_WINDOWS = 3,  /* length: window */
+  QUILLANE_WORKSPACE_HP_TREND_WEIGHTED = 4  /* length: valueCount */
+};
+
+/*
+ * quillane_workspace_size: *doubles = the workspace of `function` (enum
+ * quillane_workspace_function) for `length` values: 8 length + 32 (length + 3) for the many
+ * series and the windows, 6 length + 128 for rolling, 3 length for the weighted trend (with
+ * this build's kernels). An unknown function, length < 2 or a null doubles:
+ * QUILLANE_ERROR_ARGUMENT.
+ */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_workspace_size(int function,
+                                                                      int32_t length,
+                                                                      int64_t *doubles);
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_workspace_hp_trend_many(
+    const double *coefficientBlock, int32_t valueCount, int32_t seriesCount,
+    const double *series, ptrdiff_t seriesStride, ptrdiff_t valueStride, double *trend,
+    ptrdiff_t trendSeriesStride, ptrdiff_t trendValueStride, double *workspace,
+    int64_t workspaceDoubles);
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_workspace_hp_trend_rolling(
+    const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,
+    double *lastValues, double *workspace, int64_t workspaceDoubles);
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_workspace_hp_trend_weighted(
+    const double *coefficientBlock, int32_t valueCount, const double *series,
+    const double *weights, double *trend, double *workspace, int64_t workspaceDoubles);
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_workspace_hp_trend_windows(
+    const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,
+    double *trends, ptrdiff_t windowStride, double *workspace, int64_t workspaceDoubles);
 
 #ifdef __cplusplus
 }

@@ -76,6 +76,20 @@ def missing_count(data, begin=0, end=None):
     return int(absent.sum()), np.flatnonzero(np.atleast_2d(absent).any(axis=-1)).tolist()
 
 
+def missing_count_from_trend(data, trend):
+    """missing_count(data) for a trend that one missing value makes NaN throughout (the trend
+    of a series couples every value): only the series whose trend starts or ends in NaN are
+    looked at, so a panel with none missing costs no pass over its values."""
+    if trend.shape[-1] == 0:
+        return 0, []
+    suspect = np.atleast_1d(np.isnan(trend[..., 0]) | np.isnan(trend[..., -1]))
+    if not suspect.any():
+        return 0, []
+    rows = np.flatnonzero(suspect)
+    per_series = np.isnan(np.atleast_2d(data.values)[rows]).sum(axis=-1)
+    return int(per_series.sum()), rows[per_series > 0].tolist()
+
+
 def warn_missing(data, count, series, effect, remedy, holder=None):
     """MissingValueWarning for `count` missing values in `series` (indices) of the argument:
     what they do under 'propagate' (`effect`, with "{series}" where a panel names its affected

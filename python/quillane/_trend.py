@@ -15,7 +15,7 @@ from ._arrays import as_integer, as_real, read_panel, read_series, worker_count
 from ._conventions import refuse_unstated_smoothing
 from ._docs import shared_sections
 from ._lazy import accepts_lazy
-from ._missing import apply_policy, check_policy
+from ._missing import apply_policy, check_policy, missing_count_from_trend, warn_missing
 from ._warnings import ConditioningWarning, warn
 
 # Rolling and per-window trends cost about one nanosecond per value of every window on a
@@ -114,8 +114,13 @@ def _trend_of(function, x, period, lamb, nan_policy, axis, workers):
     check_policy(nan_policy, function)
     data = read_panel(x, "x", axis)
     block = smoothing_block(function, period, lamb, x)
-    absent = apply_policy(data, nan_policy, spread=SPREADS[function])
-    return data, _panel_trend(block, data, absent, worker_count(workers))
+    # Under 'propagate' the missing values are counted from the trend afterwards: no serial
+    # pass over the panel before the threads start.
+    absent = apply_policy(data, nan_policy)
+    trend = _panel_trend(block, data, absent, worker_count(workers))
+    if nan_policy == "propagate":
+        warn_missing(data, *missing_count_from_trend(data, trend), *SPREADS[function])
+    return data, trend
 
 
 @accepts_lazy("panel")

@@ -33,8 +33,12 @@ namespace {
 using Block = py::array_t<double, py::array::c_style | py::array::forcecast>;
 using Panel = py::array_t<double>;
 
-// Series the many-series path sweeps together: whole groups keep every SIMD lane busy.
-constexpr std::int64_t laneGroup = 8;
+// Series the many-series kernel of this processor sweeps together: ranges of whole groups keep
+// every SIMD lane of every thread busy.
+std::int64_t laneGroup() {
+  std::int32_t lanes = 1;
+  return quillane_trend_lanes(&lanes) == QUILLANE_OK && lanes > 0 ? lanes : 1;
+}
 
 void raiseForStatus(int status) {
   switch (status) {
@@ -173,7 +177,7 @@ py::array_t<double> hpTrendMany(const Block& block, const Panel& panel, std::int
   int status = QUILLANE_OK;
   {
     py::gil_scoped_release released;
-    status = forEachSeriesRange(shape.series, shape.values, threads, laneGroup,
+    status = forEachSeriesRange(shape.series, shape.values, threads, laneGroup(),
                                 [&](std::int64_t begin, std::int64_t end) {
       return quillane_hp_trend_many(coefficients, shape.values,
                                     static_cast<std::int32_t>(end - begin),

@@ -292,3 +292,20 @@ def test_a_panel_warning_names_how_many_series_hold_gaps_and_the_first():
         frame = pd.DataFrame({"whole": X, "gapped": ONE_GAP})
         with pytest.warns(quillane.MissingValueWarning, match=r"\(first: x\['gapped'\]\)"):
             quillane.hp_trend_rolling(frame, period=40, window=30)
+
+
+@pytest.mark.parametrize("n", [2, 3, 4, 5, 8, 40])
+def test_the_trends_missing_value_count_finds_a_gap_at_every_position(n):
+    # The count under 'propagate' is read from the trend (a missing value makes its series'
+    # trend NaN throughout), so a gap anywhere, in the shortest series too, must still be
+    # found; a series whose trend is NaN from an infinity holds no gap.
+    for gap in range(n):
+        x = np.arange(n, dtype=float)
+        x[gap] = np.nan
+        infinite = np.ones(n)
+        infinite[gap] = np.inf
+        panel = np.column_stack([infinite, x, np.ones(n)])
+        with pytest.warns(quillane.MissingValueWarning,
+                          match=r"x holds 1 missing value \(NaN, masked or pd.NA\) in 1 of its 3 "
+                                r"series \(first: series 1 of x\)"):
+            quillane.hp_trend(panel, lamb=1600)

@@ -1,7 +1,12 @@
 // Per-call working storage: arrays of doubles obtained from the heap before a routine writes
 // any caller array, and released before it returns, on every exit.
 //
-// Each block is one request to the global array allocation and is never retried. A count that
+// Each block is one request to the global array allocation and is never retried; with
+// totalDoubles and carveArrays one block holds several arrays. One block per call, rather than
+// several, lets glibc's heap keep the memory between calls: after a large block is returned to
+// the system, glibc raises its mapping threshold to that block's size and its trim threshold to
+// twice it, so the next call's block of the same size comes from the heap and stays there when
+// released, but only while a call's storage is that one block (of up to 32 MiB). A count that
 // cannot be sized (negative, or more bytes than an address-sized unsigned integer holds) asks
 // for the largest representable size, so the request fails with std::bad_alloc rather than
 // being truncated. When a request fails, the blocks already obtained are released (the
@@ -10,6 +15,7 @@
 #ifndef QUILLANE_FRAME_WORKING_STORAGE_H
 #define QUILLANE_FRAME_WORKING_STORAGE_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -24,6 +30,30 @@ inline std::size_t workingBytes(std::int64_t count) noexcept {
     return largest;
   }
   return static_cast<std::size_t>(count) * sizeof(double);
+}
+
+// The sum of the counts, or -1 (which no block can hold) when a count is negative or the sum
+// exceeds int64_t.
+template <std::size_t Arrays>
+std::int64_t totalDoubles(const std::array<std::int64_t, Arrays>& counts) noexcept {
+  std::int64_t total = 0;
+  for (const std::int64_t count : counts) {
+    if (count < 0 || count > std::numeric_limits<std::int64_t>::max() - total) return -1;
+    total += count;
+  }
+  return total;
+}
+
+// Arrays of counts[i] doubles, one after another from `block` (totalDoubles(counts) of them).
+template <std::size_t Arrays>
+std::array<double*, Arrays> carveArrays(double* block,
+                                        const std::array<std::int64_t, Arrays>& counts) noexcept {
+  std::array<double*, Arrays> arrays{};
+  for (std::size_t i = 0; i < Arrays; ++i) {
+    arrays[i] = block;
+    block += counts[i];
+  }
+  return arrays;
 }
 
 template <std::size_t MaxBlocks>

@@ -1,7 +1,6 @@
 // Radix-2 decimation-in-time transform with recurrence twiddles (see the header for the order
-// of operations). The twiddle recurrence runs along each block so that the inner loop reads
-// memory in order; its rounding error grows with the offset j, to about j ulps, which is far
-// below what locating a periodogram peak needs.
+// of operations). The recurrence's rounding error grows with the offset j, to about j ulps,
+// which is far below what locating a periodogram peak needs.
 #include "harmonic/fourier_transform.h"
 
 #include "frame/c_math.h"
@@ -43,26 +42,40 @@ void permuteBitReversed(double* z, std::int64_t count) {
 
 void transformComplex(double* z, std::int64_t count) {
   permuteBitReversed(z, count);
+  // The twiddles of a stage are the same in every block, so they are formed once, by the same
+  // recurrence, a chunk of offsets at a time into a table on the stack (carrying the
+  // recurrence from chunk to chunk gives each w_j the bits of the run along one block), and
+  // every block's butterflies of those offsets then read them.
+  constexpr std::int64_t chunk = 256;
+  double twiddles[2 * chunk];
   for (std::int64_t span = 2; span <= count; span *= 2) {
     const UnitRoot root = unitRootOf(span);
     const double ur = root.cosine, ui = -root.sine;
     const std::int64_t half = span / 2;
-    for (std::int64_t block = 0; block < count; block += span) {
-      double wr = 1.0, wi = 0.0;
-      double* low = z + 2 * block;
-      double* high = low + 2 * half;
-      for (std::int64_t j = 0; j < half; ++j) {
-        const double hr = high[2 * j], hi = high[2 * j + 1];
-        const double tr = wr * hr - wi * hi;
-        const double ti = wr * hi + wi * hr;
-        const double lr = low[2 * j], li = low[2 * j + 1];
-        low[2 * j] = lr + tr;
-        low[2 * j + 1] = li + ti;
-        high[2 * j] = lr - tr;
-        high[2 * j + 1] = li - ti;
+    double wr = 1.0, wi = 0.0;
+    for (std::int64_t first = 0; first < half; first += chunk) {
+      const std::int64_t offsets = half - first < chunk ? half - first : chunk;
+      for (std::int64_t t = 0; t < offsets; ++t) {
+        twiddles[2 * t] = wr;
+        twiddles[2 * t + 1] = wi;
         const double nextR = wr * ur - wi * ui;
         wi = wr * ui + wi * ur;
         wr = nextR;
+      }
+      for (std::int64_t block = 0; block < count; block += span) {
+        double* low = z + 2 * (block + first);
+        double* high = low + 2 * half;
+        for (std::int64_t t = 0; t < offsets; ++t) {
+          const double twr = twiddles[2 * t], twi = twiddles[2 * t + 1];
+          const double hr = high[2 * t], hi = high[2 * t + 1];
+          const double tr = twr * hr - twi * hi;
+          const double ti = twr * hi + twi * hr;
+          const double lr = low[2 * t], li = low[2 * t + 1];
+          low[2 * t] = lr + tr;
+          low[2 * t + 1] = li + ti;
+          high[2 * t] = lr - tr;
+          high[2 * t + 1] = li - ti;
+        }
       }
     }
   }

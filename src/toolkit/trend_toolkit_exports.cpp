@@ -52,6 +52,72 @@ bool windowFits(std::int32_t valueCount, std::int32_t window) {
   return window >= 2 && window <= valueCount;
 }
 
+// A caller's workspace (or none: the call obtains its own) holds `needed` doubles.
+bool workspaceHolds(const double* workspace, std::int64_t workspaceDoubles,
+                    std::int64_t needed) {
+  return workspace == nullptr || workspaceDoubles >= needed;
+}
+
+// Each function's checks and work, with the caller's workspace or its own storage.
+int hpTrendMany(const double* coefficientBlock, std::int32_t valueCount, std::int32_t seriesCount,
+                const double* series, std::ptrdiff_t seriesStride, std::ptrdiff_t valueStride,
+                double* trend, std::ptrdiff_t trendSeriesStride, std::ptrdiff_t trendValueStride,
+                double* workspace, std::int64_t workspaceDoubles) {
+  if (valueCount < 2 || seriesCount < 0) return QUILLANE_ERROR_ARGUMENT;
+  if (!workspaceHolds(workspace, workspaceDoubles,
+                      quillane::manyTrendsStorageDoubles(valueCount, quillane::mostBuiltLanes()))) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
+  // No series: nothing is read or written, so no array, the block included, is needed.
+  if (seriesCount == 0) return QUILLANE_OK;
+  if (coefficientBlock == nullptr || series == nullptr || trend == nullptr ||
+      !offsetsFit(seriesCount, seriesStride, valueCount, valueStride) ||
+      !offsetsFit(seriesCount, trendSeriesStride, valueCount, trendValueStride) ||
+      !distinctPositions(seriesCount, trendSeriesStride, valueCount, trendValueStride)) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
+  return quillane::runToolkit([&] {
+    quillane::solveHPFMany(quillane::laneKernel(), coefficientBlock, valueCount, seriesCount,
+                           {series, seriesStride, valueStride},
+                           {trend, trendSeriesStride, trendValueStride}, workspace);
+    return QUILLANE_OK;
+  });
+}
+
+int hpTrendRolling(const double* coefficientBlock, std::int32_t valueCount, std::int32_t window,
+                   const double* series, double* lastValues, double* workspace,
+                   std::int64_t workspaceDoubles) {
+  if (coefficientBlock == nullptr || series == nullptr || lastValues == nullptr ||
+      !windowFits(valueCount, window) ||
+      !workspaceHolds(workspace, workspaceDoubles,
+                      quillane::rollingTrendStorageDoubles(window,
+                                                           quillane::mostBuiltRollingLanes()))) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
+  return quillane::runToolkit([&] {
+    quillane::rollingTrendLastValues(quillane::laneKernel(), coefficientBlock, valueCount, window,
+                                     series, lastValues, workspace);
+    return QUILLANE_OK;
+  });
+}
+
+int hpTrendWindows(const double* coefficientBlock, std::int32_t valueCount, std::int32_t window,
+                   const double* series, double* trends, std::ptrdiff_t windowStride,
+                   double* workspace, std::int64_t workspaceDoubles) {
+  if (coefficientBlock == nullptr || series == nullptr || trends == nullptr ||
+      !windowFits(valueCount, window) || windowStride < window ||
+      !offsetsFit(valueCount - window + 1, windowStride, window, 1) ||
+      !workspaceHolds(workspace, workspaceDoubles,
+                      quillane::manyTrendsStorageDoubles(window, quillane::mostBuiltLanes()))) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
+  return quillane::runToolkit([&] {
+    quillane::windowTrends(quillane::laneKernel(), coefficientBlock, valueCount, window, series,
+                           trends, windowStride, workspace);
+    return QUILLANE_OK;
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -78,50 +144,49 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_many(
     const double* coefficientBlock, std::int32_t valueCount, std::int32_t seriesCount,
     const double* series, std::ptrdiff_t seriesStride, std::ptrdiff_t valueStride, double* trend,
     std::ptrdiff_t trendSeriesStride, std::ptrdiff_t trendValueStride) {
-  if (valueCount < 2 || seriesCount < 0) return QUILLANE_ERROR_ARGUMENT;
-  // No series: nothing is read or written, so no array, the block included, is needed.
-  if (seriesCount == 0) return QUILLANE_OK;
-  if (coefficientBlock == nullptr || series == nullptr || trend == nullptr ||
-      !offsetsFit(seriesCount, seriesStride, valueCount, valueStride) ||
-      !offsetsFit(seriesCount, trendSeriesStride, valueCount, trendValueStride) ||
-      !distinctPositions(seriesCount, trendSeriesStride, valueCount, trendValueStride)) {
-    return QUILLANE_ERROR_ARGUMENT;
-  }
-  return quillane::runToolkit([&] {
-    quillane::solveHPFMany(quillane::laneKernel(), coefficientBlock, valueCount, seriesCount,
-                           {series, seriesStride, valueStride},
-                           {trend, trendSeriesStride, trendValueStride});
-    return QUILLANE_OK;
-  });
+  return hpTrendMany(coefficientBlock, valueCount, seriesCount, series, seriesStride,
+                     valueStride, trend, trendSeriesStride, trendValueStride, nullptr, 0);
 }
 
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling(
     const double* coefficientBlock, std::int32_t valueCount, std::int32_t window,
     const double* series, double* lastValues) {
-  if (coefficientBlock == nullptr || series == nullptr || lastValues == nullptr ||
-      !windowFits(valueCount, window)) {
-    return QUILLANE_ERROR_ARGUMENT;
-  }
-  return quillane::runToolkit([&] {
-    quillane::rollingTrendLastValues(quillane::laneKernel(), coefficientBlock, valueCount, window,
-                                     series, lastValues);
-    return QUILLANE_OK;
-  });
+  return hpTrendRolling(coefficientBlock, valueCount, window, series, lastValues, nullptr, 0);
 }
 
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_windows(
     const double* coefficientBlock, std::int32_t valueCount, std::int32_t window,
     const double* series, double* trends, std::ptrdiff_t windowStride) {
-  if (coefficientBlock == nullptr || series == nullptr || trends == nullptr ||
-      !windowFits(valueCount, window) || windowStride < window ||
-      !offsetsFit(valueCount - window + 1, windowStride, window, 1)) {
-    return QUILLANE_ERROR_ARGUMENT;
-  }
-  return quillane::runToolkit([&] {
-    quillane::windowTrends(quillane::laneKernel(), coefficientBlock, valueCount, window, series,
-                           trends, windowStride);
-    return QUILLANE_OK;
-  });
+  return hpTrendWindows(coefficientBlock, valueCount, window, series, trends, windowStride,
+                        nullptr, 0);
+}
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_workspace_hp_trend_many(
+    const double* coefficientBlock, std::int32_t valueCount, std::int32_t seriesCount,
+    const double* series, std::ptrdiff_t seriesStride, std::ptrdiff_t valueStride, double* trend,
+    std::ptrdiff_t trendSeriesStride, std::ptrdiff_t trendValueStride, double* workspace,
+    std::int64_t workspaceDoubles) {
+  if (workspace == nullptr) return QUILLANE_ERROR_ARGUMENT;
+  return hpTrendMany(coefficientBlock, valueCount, seriesCount, series, seriesStride,
+                     valueStride, trend, trendSeriesStride, trendValueStride, workspace,
+                     workspaceDoubles);
+}
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_workspace_hp_trend_rolling(
+    const double* coefficientBlock, std::int32_t valueCount, std::int32_t window,
+    const double* series, double* lastValues, double* workspace, std::int64_t workspaceDoubles) {
+  if (workspace == nullptr) return QUILLANE_ERROR_ARGUMENT;
+  return hpTrendRolling(coefficientBlock, valueCount, window, series, lastValues, workspace,
+                        workspaceDoubles);
+}
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_workspace_hp_trend_windows(
+    const double* coefficientBlock, std::int32_t valueCount, std::int32_t window,
+    const double* series, double* trends, std::ptrdiff_t windowStride, double* workspace,
+    std::int64_t workspaceDoubles) {
+  if (workspace == nullptr) return QUILLANE_ERROR_ARGUMENT;
+  return hpTrendWindows(coefficientBlock, valueCount, window, series, trends, windowStride,
+                        workspace, workspaceDoubles);
 }
 
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_rolling_omit(

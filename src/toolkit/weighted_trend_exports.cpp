@@ -5,6 +5,7 @@
 
 #include "toolkit/toolkit_call.h"
 #include "toolkit/weight_contract.h"
+#include "trend/banded_solve.h"
 #include "trend/weighted_trend.h"
 
 extern "C" {
@@ -21,6 +22,18 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
     return quillane::weightStatus(
         quillane::weightedTrend(coefficientBlock, valueCount, series, weights, trend));
   });
+}
+
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_workspace_hp_trend_weighted(
+    const double* coefficientBlock, std::int32_t valueCount, const double* series,
+    const double* weights, double* trend, double* workspace, std::int64_t workspaceDoubles) {
+  if (quillane::weightedArgumentsMissing(coefficientBlock, valueCount, 2, series, weights,
+                                         trend) ||
+      workspace == nullptr || workspaceDoubles < quillane::bandStorageDoubles(valueCount)) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
+  return quillane::weightStatus(
+      quillane::weightedTrend(coefficientBlock, valueCount, series, weights, trend, workspace));
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // The body of a lane kernel, compiled once per vector width: a translation unit defines
-// QUILLANE_VECTOR_DOUBLES (doubles per vector) and QUILLANE_KERNEL_VECTORS (vectors in flight),
-// includes this file and names the kernel with laneKernelNamed. Everything here has internal
+// QUILLANE_VECTOR_DOUBLES (doubles per vector), QUILLANE_KERNEL_VECTORS (vectors in flight in
+// the solve) and optionally QUILLANE_ROLLING_VECTORS (in flight in the rolling sweep, which has
+// no back substitution and so gains from more; the solve's count by default), includes this file and names the kernel with laneKernelNamed. Everything here has internal
 // linkage, and of the shared headers it uses plain structs and instantiates templates only, on
 // its own vector type or its own KernelUnit: no inline function with external linkage is
 // compiled here, so none compiled for one instruction set can be linked in place of another's
@@ -25,7 +26,14 @@ typedef double Vector __attribute__((vector_size(8 * QUILLANE_VECTOR_DOUBLES)));
 constexpr int vectorDoubles = QUILLANE_VECTOR_DOUBLES;
 constexpr int vectorsInFlight = QUILLANE_KERNEL_VECTORS;
 constexpr int groupLanes = vectorDoubles * vectorsInFlight;
-static_assert(groupLanes <= maxKernelLanes, "lanes beyond the stated working storage");
+#if defined(QUILLANE_ROLLING_VECTORS)
+constexpr int rollingVectors = QUILLANE_ROLLING_VECTORS;
+#else
+constexpr int rollingVectors = vectorsInFlight;
+#endif
+constexpr int rollingLanes = vectorDoubles * rollingVectors;
+static_assert(groupLanes <= maxKernelLanes && rollingLanes <= maxKernelLanes,
+              "lanes beyond the stated working storage");
 
 // Every loop over the vectors in flight below is unrolled, so that they live in registers.
 inline Vector loadVector(const double* from) {
@@ -59,6 +67,26 @@ inline void transposeTile(Vector v[vectorDoubles]) {
   v[1] = QUILLANE_SHUFFLE(t1, t3, 0, 1, 4, 5);
   v[2] = QUILLANE_SHUFFLE(t0, t2, 2, 3, 6, 7);
   v[3] = QUILLANE_SHUFFLE(t1, t3, 2, 3, 6, 7);
+#elif QUILLANE_VECTOR_DOUBLES == 8
+  // Pairs of rows interleaved, then pairs of pairs, then halves.
+  Vector t[8], q[8];
+#pragma GCC unroll 4
+  for (int i = 0; i < 8; i += 2) {
+    t[i] = QUILLANE_SHUFFLE(v[i], v[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+    t[i + 1] = QUILLANE_SHUFFLE(v[i], v[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+  }
+#pragma GCC unroll 2
+  for (int i = 0; i < 8; i += 4) {
+    q[i] = QUILLANE_SHUFFLE(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+    q[i + 1] = QUILLANE_SHUFFLE(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+    q[i + 2] = QUILLANE_SHUFFLE(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+    q[i + 3] = QUILLANE_SHUFFLE(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+  }
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    v[i] = QUILLANE_SHUFFLE(q[i], q[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    v[i + 4] = QUILLANE_SHUFFLE(q[i], q[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
 #else
 #error "no tile transpose for this vector width"
 #endif
@@ -257,16 +285,16 @@ void solveLanes(const BandRow* entries, RowFactor* factors, std::int32_t n,
 
 void lastValues(const RowFactor* factors, std::int32_t n, const double* series,
                 double* last) {
-  Vector w1[vectorsInFlight], w2[vectorsInFlight];
+  Vector w1[rollingVectors], w2[rollingVectors];
 #pragma GCC unroll 16
-  for (int u = 0; u < vectorsInFlight; ++u) {
+  for (int u = 0; u < rollingVectors; ++u) {
     w1[u] = Vector{};
     w2[u] = Vector{};
   }
   for (std::int32_t j = 0; j < n; ++j) {
     const RowFactor r = factors[j];
 #pragma GCC unroll 16
-    for (int u = 0; u < vectorsInFlight; ++u) {
+    for (int u = 0; u < rollingVectors; ++u) {
       const Vector w = forwardValue(loadVector(series + j + u * vectorDoubles), w1[u], w2[u], r.g,
                                     r.f2, r.z);
       w2[u] = w1[u];
@@ -274,11 +302,11 @@ void lastValues(const RowFactor* factors, std::int32_t n, const double* series,
     }
   }
 #pragma GCC unroll 16
-  for (int u = 0; u < vectorsInFlight; ++u) storeVector(last + u * vectorDoubles, w1[u]);
+  for (int u = 0; u < rollingVectors; ++u) storeVector(last + u * vectorDoubles, w1[u]);
 }
 
 constexpr LaneKernel laneKernelNamed(const char* name) {
-  return LaneKernel{name, groupLanes, &solveLanes, &lastValues};
+  return LaneKernel{name, groupLanes, rollingLanes, &solveLanes, &lastValues};
 }
 
 }  // namespace

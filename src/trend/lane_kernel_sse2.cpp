@@ -6,7 +6,7 @@
 
 namespace quillane {
 
-extern const LaneKernel narrowLaneKernel;
-const LaneKernel narrowLaneKernel = laneKernelNamed("sse2");
+extern const LaneKernel sse2LaneKernel;
+const LaneKernel sse2LaneKernel = laneKernelNamed("sse2");
 
 }  // namespace quillane

@@ -3,11 +3,13 @@
 // multiplications, subtractions and divisions round every lane on its own, and nothing is
 // contracted into fused multiply-add), so every lane's result is the scalar result to the bit.
 //
-// Kernels differ only in their vector width: two doubles (SSE2, every x86-64 processor and the
-// 32-bit build; plain vector code elsewhere) or four (AVX2, chosen at run time where the processor
-// and the operating system support it). Both solve 16 series side by side (eight SSE2 vectors or
-// four AVX2 vectors in flight: the counts measured fastest). Wider vectors gain nothing here:
-// the divider's throughput per lane is no higher for 512-bit vectors than for 256-bit ones.
+// Kernels differ in their vector width and in the vectors they keep in flight: two doubles
+// (SSE2, every x86-64 processor and the 32-bit build; plain vector code elsewhere), four (AVX2)
+// or eight (AVX-512F), the wider ones chosen at run time where the processor and the operating
+// system support them. Each forward value waits on the one before it in its lane, so a kernel
+// keeps enough independent vectors in flight for the divider, whose throughput per lane doubles
+// from 256-bit to 512-bit vectors on processors with a full-width divider (AMD Zen 5).
+// The kernels built are listed in src/trend/lane_kernels.cmake.
 #ifndef QUILLANE_TREND_LANE_KERNELS_H
 #define QUILLANE_TREND_LANE_KERNELS_H
 
@@ -39,6 +41,8 @@ struct LaneKernel {
   // Series solved side by side: a few vectors at a time, enough to keep the divider busy while
   // each vector's forward values wait on the one before.
   std::int32_t lanes;
+  // Windows whose last values lastValues computes side by side.
+  std::int32_t rollingLanes;
   // The trends of `lanes` series of n >= 2 values for the n-row factorisation `factors`; when
   // `entries` (the assembled rows of the matrix, assembleRows) is given, the factorisation is
   // computed from them into `factors` along the way (factoriseTrend's values), its chain
@@ -46,23 +50,36 @@ struct LaneKernel {
   // value is read before the first trend value is written, so trend may be series.
   void (*solveLanes)(const BandRow* entries, RowFactor* factors, std::int32_t n,
                      LaneSeries<const double> series, double* buffer, LaneSeries<double> trend);
-  // Window l is series[l .. l + n - 1], for l < lanes; lastValues[l] receives the last trend
-  // value of window l, w_{n-1}, which needs no back substitution. Every value is read before
-  // the first one is written.
+  // Window l is series[l .. l + n - 1], for l < rollingLanes; lastValues[l] receives the last
+  // trend value of window l, w_{n-1}, which needs no back substitution. Every value is read
+  // before the first one is written.
   void (*lastValues)(const RowFactor* factors, std::int32_t n, const double* series,
                      double* lastValues);
 };
 
 // The most lanes of any kernel.
-constexpr std::int32_t maxKernelLanes = 16;
+constexpr std::int32_t maxKernelLanes = 64;
 
-// The widest kernel this processor runs; asked on every call (a read of what the C runtime's
-// start-up found), so nothing is kept.
+// The widest kernel this processor and its operating system run, found on the first call (a few
+// CPUID and XGETBV instructions) and the same on every later one.
 const LaneKernel& laneKernel();
+
+// Every kernel built into the library, narrowest first (the list's order), whether or not this
+// processor runs it: builtLaneKernel(i) for i < builtLaneKernelCount().
+int builtLaneKernelCount();
+const LaneKernel& builtLaneKernel(int index);
+// Whether the processor has the kernel's instructions and the operating system saves its
+// registers on a context switch (XCR0).
+bool processorRuns(int index);
+
+// The most lanes, and the most rolling lanes, of any kernel built: working storage sized for
+// them serves whichever kernel a processor runs.
+std::int32_t mostBuiltLanes();
+std::int32_t mostBuiltRollingLanes();
 
 // Every kernel this processor runs, narrowest first, for tests and benchmarks; returns the
 // count, at most kernelCapacity.
-constexpr int kernelCapacity = 2;
+constexpr int kernelCapacity = 8;
 int runnableLaneKernels(const LaneKernel* kernels[kernelCapacity]);
 
 }  // namespace quillane

@@ -5,9 +5,11 @@
 // of two or three values take the closed forms of short_trends.h instead, before any kernel.
 #include "trend/many_trends.h"
 
+#include <array>
 #include <limits>
 
 #include "frame/working_storage.h"
+#include "trend/pentadiagonal_steps.h"
 #include "trend/short_trends.h"
 #include "trend/trend_factorisation.h"
 
@@ -28,16 +30,36 @@ LaneLayout groupOffsets(std::int32_t first, std::int32_t count, std::int32_t lan
   return valueStride == 1 ? LaneLayout::valueRuns : LaneLayout::strided;
 }
 
+// The matrix rows (3 n), their factorisation (5 n) and the rows of the lanes in flight.
+std::array<std::int64_t, 3> manyTrendsArrays(std::int32_t n, std::int32_t lanes) {
+  return {std::int64_t{3} * n, std::int64_t{5} * n, std::int64_t{lanes} * (std::int64_t{n} + 3)};
+}
+
+// The factorisation (5 window) and the staging of the last, part-filled group of windows.
+std::array<std::int64_t, 3> rollingArrays(std::int32_t window, std::int32_t lanes) {
+  return {std::int64_t{5} * window, std::int64_t{window} + lanes, lanes};
+}
+
 }  // namespace
+
+std::int64_t manyTrendsStorageDoubles(std::int32_t n, std::int32_t lanes) {
+  return totalDoubles(manyTrendsArrays(n, lanes));
+}
+
+std::int64_t rollingTrendStorageDoubles(std::int32_t window, std::int32_t lanes) {
+  return totalDoubles(rollingArrays(window, lanes));
+}
 
 void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std::int32_t n,
                   std::int32_t seriesCount, StridedSeries<const double> series,
-                  StridedSeries<double> trend) {
+                  StridedSeries<double> trend, double* workspace) {
   const std::int32_t lanes = kernel.lanes;
-  WorkingStorage<3> storage;
-  BandRow* entries = obtainBandRows(storage, n);
-  RowFactor* factors = obtainRowFactors(storage, n);
-  double* buffer = storage.obtain(std::int64_t{lanes} * (std::int64_t{n} + 3));
+  const auto counts = manyTrendsArrays(n, lanes);
+  WorkingStorage<1> storage;
+  if (workspace == nullptr) workspace = storage.obtain(totalDoubles(counts));
+  const auto [entryRows, factorRows, buffer] = carveArrays(workspace, counts);
+  BandRow* entries = reinterpret_cast<BandRow*>(entryRows);
+  RowFactor* factors = reinterpret_cast<RowFactor*>(factorRows);
   if (isShortSystem(n)) {
     // Two or three values: the closed forms of short_trends.h, series by series.
     for (std::int32_t k = 0; k < seriesCount; ++k) {
@@ -70,12 +92,13 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
 
 void rollingTrendLastValues(const LaneKernel& kernel, const double* coefficientBlock,
                             std::int32_t n, std::int32_t window, const double* series,
-                            double* lastValues) {
-  const std::int32_t lanes = kernel.lanes;
-  WorkingStorage<3> storage;
-  RowFactor* factors = obtainRowFactors(storage, window);
-  double* partialSeries = storage.obtain(std::int64_t{window} + lanes);
-  double* partialLast = storage.obtain(lanes);
+                            double* lastValues, double* workspace) {
+  const std::int32_t lanes = kernel.rollingLanes;
+  const auto counts = rollingArrays(window, lanes);
+  WorkingStorage<1> storage;
+  if (workspace == nullptr) workspace = storage.obtain(totalDoubles(counts));
+  const auto [factorRows, partialSeries, partialLast] = carveArrays(workspace, counts);
+  RowFactor* factors = reinterpret_cast<RowFactor*>(factorRows);
 
   if (isShortSystem(window)) {
     // Windows of two or three values: the closed forms of short_trends.h, descending, so that
@@ -111,9 +134,9 @@ void rollingTrendLastValues(const LaneKernel& kernel, const double* coefficientB
 
 void windowTrends(const LaneKernel& kernel, const double* coefficientBlock, std::int32_t n,
                   std::int32_t window, const double* series, double* trends,
-                  std::ptrdiff_t windowStride) {
+                  std::ptrdiff_t windowStride, double* workspace) {
   solveHPFMany(kernel, coefficientBlock, window, n - window + 1, {series, 1, 1},
-               {trends, windowStride, 1});
+               {trends, windowStride, 1}, workspace);
 }
 
 }  // namespace quillane

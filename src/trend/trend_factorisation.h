@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/working_storage.h"
 #include "trend/pentadiagonal_steps.h"
 
 namespace quillane {
@@ -14,21 +13,9 @@ namespace quillane {
 static_assert(sizeof(RowFactor) == 5 * sizeof(double), "a row factor is five doubles");
 static_assert(sizeof(BandRow) == 3 * sizeof(double), "a band row is three doubles");
 
-// Room for the factors of n rows (5 n doubles) from a call's working storage.
-template <std::size_t MaxBlocks>
-RowFactor* obtainRowFactors(WorkingStorage<MaxBlocks>& storage, std::int32_t n) {
-  return reinterpret_cast<RowFactor*>(storage.obtain(std::int64_t{5} * n));
-}
-
 // factors[j] for j = 0 .. n-1 (n >= 2): the very values the forward sweep of solveHPF computes
 // for row j, by the same operations in the same order.
 void factoriseTrend(const double* coefficientBlock, std::int32_t n, RowFactor* factors);
-
-// Room for the assembled entries of n rows (3 n doubles) from a call's working storage.
-template <std::size_t MaxBlocks>
-BandRow* obtainBandRows(WorkingStorage<MaxBlocks>& storage, std::int32_t n) {
-  return reinterpret_cast<BandRow*>(storage.obtain(std::int64_t{3} * n));
-}
 
 // rows[j] for j = 0 .. n-1: the entries of row j of the assembled n-row matrix, as the sweeps
 // take them.

@@ -4,6 +4,8 @@
 // short_trends.h.
 #include "trend/weighted_trend.h"
 
+#include <array>
+
 #include "trend/band_assembly.h"
 #include "trend/banded_solve.h"
 #include "trend/hpf_coefficients.h"
@@ -70,13 +72,13 @@ WeightCheck weightedTrendInBands(const double* coefficientBlock, std::int32_t va
 }
 
 WeightCheck weightedTrend(const double* coefficientBlock, std::int32_t valueCount,
-                          const double* series, const double* weights, double* trend) {
-  WorkingStorage<3> storage;
-  TrendBands bands;
-  bands.w = storage.obtain(valueCount);
-  bands.alpha = storage.obtain(valueCount);
-  bands.beta = storage.obtain(valueCount);
-  return weightedTrendInBands(coefficientBlock, valueCount, series, weights, trend, bands);
+                          const double* series, const double* weights, double* trend,
+                          double* workspace) {
+  const std::array<std::int64_t, 3> counts = {valueCount, valueCount, valueCount};
+  WorkingStorage<1> storage;
+  if (workspace == nullptr) workspace = storage.obtain(totalDoubles(counts));
+  return weightedTrendInBands(coefficientBlock, valueCount, series, weights, trend,
+                              bandsIn(workspace, valueCount));
 }
 
 }  // namespace quillane

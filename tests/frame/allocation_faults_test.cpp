@@ -54,11 +54,12 @@ struct AllocatingCall {
 };
 
 const AllocatingCall allocatingCalls[] = {
-    // One coefficient block, then the three bands; the block is released after the bands.
-    {"HPFDLL", 4, 1,
+    // One coefficient block, then the three bands in one block; the coefficient block is
+    // released after the bands.
+    {"HPFDLL", 2, 1,
      [](std::int32_t n, CallerArrays& a) { HPFDLL(8, n, a.series.data(), a.output.data()); }, 40},
-    // The three bands.
-    {"HPFDLLnoLambda", 3, 0,
+    // The three bands, one block.
+    {"HPFDLLnoLambda", 1, 0,
      [](std::int32_t n, CallerArrays& a) {
        HPFDLLnoLambda(0, n, 5, a.block.data(), a.series.data(), a.output.data());
      },
@@ -163,6 +164,26 @@ TEST(HarmonicStorage, SizesAsTheHeaderStates) {
     for (std::size_t cell = 1; cell < 5; ++cell) {
       EXPECT_EQ(allocationLedger.sizes[cell], sizeof(double));
     }
+  }
+}
+
+// The trend solve takes its three bands as one request of 24 n bytes (after HPFDLL's block of
+// seven doubles): a call's storage in one block is what lets glibc's heap keep it between calls
+// instead of returning it to the system and faulting it in again.
+TEST(TrendStorage, ThreeBandsInOneRequest) {
+  for (const std::int32_t n : {4, 40}) {
+    CallerArrays a;
+    allocationLedger.arm(0);
+    HPFDLL(8, n, a.series.data(), a.output.data());
+    allocationLedger.disarm();
+    ASSERT_EQ(allocationLedger.requests, 2u);
+    EXPECT_EQ(allocationLedger.sizes[0], 7 * sizeof(double));
+    EXPECT_EQ(allocationLedger.sizes[1], 3 * sizeof(double) * static_cast<std::size_t>(n));
+    allocationLedger.arm(0);
+    HPFDLLnoLambda(0, n, 0, a.block.data(), a.series.data(), a.output.data());
+    allocationLedger.disarm();
+    ASSERT_EQ(allocationLedger.requests, 1u);
+    EXPECT_EQ(allocationLedger.sizes[0], 3 * sizeof(double) * static_cast<std::size_t>(n));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "harmonic/fourier_transform.h"
 #include "harmonic/harmonic_model.h"
 #include "quillane.h"
 #include "random_inputs.h"
@@ -42,6 +43,27 @@ void expectSameModel(const std::vector<double>& series, std::int32_t harmonics, 
   buildHarmonicModel(n, harmonics, tolerance, series.data(), checked.data());
   calculateQuillaneDll(n, harmonics, tolerance, series.data(), exported.data());
   ASSERT_EQ(firstDifference(exported.data(), checked.data(), checked.size()), -1);
+}
+
+// The transform with each stage's twiddles taken from a table gives the bits of the recurrence
+// run along every block, for every power-of-two count up to past the table's chunk, on
+// ordinary values and on infinities, NaN and subnormals.
+TEST(HarmonicEquivalence, TransformAsTheBlockwiseRecurrence) {
+  RandomInputs random(0x7f7f01);
+  for (std::int64_t count = 1; count <= (std::int64_t{1} << 15); count *= 2) {
+    for (const double specialRate : {0.0, 0.01}) {
+      const std::vector<double> input =
+          random.series(static_cast<std::int32_t>(2 * count), specialRate);
+      std::vector<double> expected(input);
+      reference::transformComplex(expected.data(), count);
+      GuardedArray got(input.size());
+      for (std::size_t i = 0; i < input.size(); ++i) got[i] = input[i];
+      transformComplex(got.data(), count);
+      ASSERT_TRUE(got.guardsIntact());
+      ASSERT_EQ(firstDifference(got.data(), expected.data(), expected.size()), -1)
+          << "count " << count << ", special rate " << specialRate;
+    }
+  }
 }
 
 TEST(HarmonicEquivalence, SmallSizesToleranceGrid) {

@@ -45,19 +45,19 @@ struct AllocatingCall {
 };
 
 const AllocatingCall allocatingCalls[] = {
-    // The matrix rows, their factorisation, then the rows of the lanes in flight.
-    {"Many", 3,
+    // The matrix rows, their factorisation and the rows of the lanes in flight, one block.
+    {"Many", 1,
      [](CallerArrays& a) {
        return quillane_hp_trend_many(a.block.data(), valueCount, 4, a.series.data(), valueCount, 1,
                                      a.output.data(), valueCount, 1);
      }},
-    // The factorisation, then the staging of the last, part-filled group of windows.
-    {"Rolling", 3,
+    // The factorisation and the staging of the last, part-filled group of windows, one block.
+    {"Rolling", 1,
      [](CallerArrays& a) {
        return quillane_hp_trend_rolling(a.block.data(), valueCount, 9, a.series.data(),
                                         a.output.data());
      }},
-    {"Windows", 3,
+    {"Windows", 1,
      [](CallerArrays& a) {
        return quillane_hp_trend_windows(a.block.data(), 20, 5, a.series.data(), a.output.data(),
                                         6);
@@ -77,9 +77,9 @@ const AllocatingCall allocatingCalls[] = {
                                              a.output.data(), 6);
      },
      4},
-    // The three bands. The series serves as its own weights: not negative, zero at every
-    // seventeenth value.
-    {"Weighted", 3,
+    // The three bands, one block. The series serves as its own weights: not negative, zero at
+    // every seventeenth value.
+    {"Weighted", 1,
      [](CallerArrays& a) {
        return quillane_hp_trend_weighted(a.block.data(), valueCount, a.series.data(),
                                          a.series.data(), a.output.data());
@@ -142,6 +142,35 @@ TEST(NoAllocation, OneSidedTrendsAndRefusedCountsMakeNoRequest) {
   EXPECT_EQ(allocationLedger.requests, 0u);
 }
 
+// With the caller's workspace no call obtains storage of its own.
+TEST(NoAllocation, WorkspaceVariantsMakeNoRequest) {
+  CallerArrays a;
+  std::vector<double> workspace(4096);
+  const auto size = static_cast<std::int64_t>(workspace.size());
+  allocationLedger.arm(1);
+  EXPECT_EQ(quillane_workspace_hp_trend_many(a.block.data(), valueCount, 1, a.series.data(),
+                                             valueCount, 1, a.output.data(), valueCount, 1,
+                                             workspace.data(), size),
+            QUILLANE_OK);
+  EXPECT_EQ(quillane_workspace_hp_trend_rolling(a.block.data(), valueCount, 9, a.series.data(),
+                                                a.output.data(), workspace.data(), size),
+            QUILLANE_OK);
+  EXPECT_EQ(quillane_workspace_hp_trend_windows(a.block.data(), 20, 5, a.series.data(),
+                                                a.output.data(), 6, workspace.data(), size),
+            QUILLANE_OK);
+  EXPECT_EQ(quillane_workspace_hp_trend_weighted(a.block.data(), valueCount, a.series.data(),
+                                                 a.series.data(), a.output.data(),
+                                                 workspace.data(), size),
+            QUILLANE_OK);
+  std::int32_t lanes = 0;
+  std::int64_t doubles = 0;
+  EXPECT_EQ(quillane_trend_lanes(&lanes), QUILLANE_OK);
+  EXPECT_EQ(quillane_workspace_size(QUILLANE_WORKSPACE_HP_TREND_MANY, valueCount, &doubles),
+            QUILLANE_OK);
+  allocationLedger.disarm();
+  EXPECT_EQ(allocationLedger.requests, 0u);
+}
+
 // The weighted trend checks its weights during the solve: a refusal then leaves the bands it
 // obtained released and writes nothing.
 TEST(WeightedTrendAllocation, RefusedWeightsReleaseTheBands) {
@@ -157,7 +186,7 @@ TEST(WeightedTrendAllocation, RefusedWeightsReleaseTheBands) {
                                                   weights.data(), a.output.data());
     allocationLedger.disarm();
     EXPECT_EQ(status, spoiler < 0 ? QUILLANE_ERROR_ARGUMENT : QUILLANE_ERROR_TOO_FEW_WEIGHTS);
-    EXPECT_EQ(allocationLedger.requests, 3u);
+    EXPECT_EQ(allocationLedger.requests, 1u);
     EXPECT_EQ(allocationLedger.outstanding(), 0u);
     EXPECT_EQ(a.snapshot(), before);
   }

@@ -1,5 +1,6 @@
-// Every SIMD kernel this processor runs, held bit for bit to HPFDLLnoLambda on each series and
-// each window (any NaN matches any NaN): random lengths from 2 (the closed forms before the kernels) to a
+// Every SIMD kernel built (skipped where this processor cannot run it), held bit for bit to
+// HPFDLLnoLambda on each series and each window (any NaN matches any NaN): random lengths from
+// 2 (the closed forms before the kernels) to a
 // few thousand, prepared and hand-filled blocks, awkward values, every storage layout, and
 // counts that leave the last group of lanes part-filled.
 #include <gtest/gtest.h>
@@ -17,10 +18,12 @@
 namespace quillane::testing {
 namespace {
 
-std::vector<const LaneKernel*> runnableKernels() {
-  const LaneKernel* kernels[kernelCapacity];
-  const int count = runnableLaneKernels(kernels);
-  return std::vector<const LaneKernel*>(kernels, kernels + count);
+// Every kernel built, runnable here or not: a kernel this processor or its operating system
+// cannot run is skipped with the reason.
+std::vector<int> builtKernels() {
+  std::vector<int> indices;
+  for (int i = 0; i < builtLaneKernelCount(); ++i) indices.push_back(i);
+  return indices;
 }
 
 // A block from a period (1, 0 and -6 among them) or filled by hand with any six values.
@@ -72,10 +75,19 @@ Layout randomLayout(RandomInputs& random, std::int32_t count, std::int32_t n, bo
   }
 }
 
-class TrendKernel : public ::testing::TestWithParam<const LaneKernel*> {};
+class TrendKernel : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!processorRuns(GetParam())) {
+      GTEST_SKIP() << "this processor or its operating system does not support the "
+                   << builtLaneKernel(GetParam()).name << " instructions";
+    }
+  }
+  const LaneKernel& kernelUnderTest() const { return builtLaneKernel(GetParam()); }
+};
 
 TEST_P(TrendKernel, ManySeriesEachAsHPFDLLnoLambda) {
-  const LaneKernel& kernel = *GetParam();
+  const LaneKernel& kernel = kernelUnderTest();
   RandomInputs random(0x3a17c0de);
   for (int round = 0; round < 160; ++round) {
     const std::vector<double> block = randomBlock(random);
@@ -108,7 +120,7 @@ TEST_P(TrendKernel, ManySeriesEachAsHPFDLLnoLambda) {
 }
 
 TEST_P(TrendKernel, ManySeriesInPlace) {
-  const LaneKernel& kernel = *GetParam();
+  const LaneKernel& kernel = kernelUnderTest();
   RandomInputs random(0x3a17c0df);
   const std::vector<double> block = randomBlock(random);
   const std::int32_t n = 37, count = kernel.lanes + 3;
@@ -126,7 +138,7 @@ TEST_P(TrendKernel, ManySeriesInPlace) {
 }
 
 TEST_P(TrendKernel, RollingLastValuesAsWindowSolves) {
-  const LaneKernel& kernel = *GetParam();
+  const LaneKernel& kernel = kernelUnderTest();
   RandomInputs random(0x3a17c0e0);
   for (int round = 0; round < 60; ++round) {
     const std::vector<double> block = randomBlock(random);
@@ -157,7 +169,7 @@ TEST_P(TrendKernel, RollingLastValuesAsWindowSolves) {
 }
 
 TEST_P(TrendKernel, EveryWindowsTrendAsWindowSolves) {
-  const LaneKernel& kernel = *GetParam();
+  const LaneKernel& kernel = kernelUnderTest();
   RandomInputs random(0x3a17c0e1);
   for (int round = 0; round < 40; ++round) {
     const std::vector<double> block = randomBlock(random);
@@ -180,8 +192,20 @@ TEST_P(TrendKernel, EveryWindowsTrendAsWindowSolves) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runnable, TrendKernel, ::testing::ValuesIn(runnableKernels()),
-                         [](const auto& info) { return std::string(info.param->name); });
+// The selection takes the last kernel of the list this processor runs, and the baseline runs
+// everywhere.
+TEST(TrendKernelSelection, WidestRunnable) {
+  ASSERT_GE(builtLaneKernelCount(), 1);
+  EXPECT_TRUE(processorRuns(0));
+  int widest = 0;
+  for (int i = 0; i < builtLaneKernelCount(); ++i) {
+    if (processorRuns(i)) widest = i;
+  }
+  EXPECT_EQ(&laneKernel(), &builtLaneKernel(widest)) << laneKernel().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, TrendKernel, ::testing::ValuesIn(builtKernels()),
+                         [](const auto& info) { return std::string(builtLaneKernel(info.param).name); });
 
 }  // namespace
 }  // namespace quillane::testing

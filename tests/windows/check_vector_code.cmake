@@ -3,9 +3,12 @@
 # 32-bit DLL is SSE2 only); otherwise when a VEX-encoded instruction lies in a function that is
 # not one of the library's internal ones (namespace quillane, unnamed namespace): code compiled
 # for AVX2 must stay inside the kernels chosen at run time, never stand in for a shared inline
-# function. Runs on ELF and PE files alike.
+# function. With -DREGISTERS=ymm,zmm, also when no instruction uses one of those register classes:
+# a compiler that quietly drops an instruction set for some combination of options (clang turns
+# -mavx512f off again after -mno-fma) builds a kernel that runs but is no wider than the baseline.
+# Runs on ELF and PE files alike.
 # Usage: cmake -DOBJDUMP=... -DLIBRARY=... -DLISTING=<file to write> [-DVEX=OFF]
-#              -P check_vector_code.cmake
+#              [-DREGISTERS=<class>,<class>...] -P check_vector_code.cmake
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND "${OBJDUMP}" -d --no-show-raw-insn -M intel "${LIBRARY}"
@@ -50,9 +53,16 @@ else()
     endif()
   endforeach()
 endif()
+string(REPLACE "," ";" registers "${REGISTERS}")
+foreach(register IN LISTS registers)
+  file(STRINGS "${LISTING}" uses REGEX "^ *[0-9a-f]+:\tv[a-z0-9]+ .*${register}[0-9]+" LIMIT_COUNT 1)
+  if(NOT uses)
+    string(APPEND failures "no instruction on a ${register} register\n")
+  endif()
+endforeach()
 if(failures)
   message(FATAL_ERROR "${LIBRARY}:\n${failures}")
 endif()
 list(LENGTH vex_functions vex_function_count)
 message(STATUS "${LIBRARY}: no fused multiply-add; ${vex_count} VEX-encoded instructions in "
-               "${vex_function_count} internal functions")
+               "${vex_function_count} internal functions; registers used: ${REGISTERS}")

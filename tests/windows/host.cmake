@@ -98,10 +98,10 @@ add_test(NAME windows_toolkit_sse2_only
           "-DLISTING=${CMAKE_CURRENT_BINARY_DIR}/QuillaneToolkit.dll.listing"
           -P "${CMAKE_CURRENT_SOURCE_DIR}/check_sse2_only.cmake")
 
-# Neither DLL holds a fused multiply-add; the 32-bit ones hold no AVX either (the toolkit's
-# 64-bit DLL has its AVX2 kernel, chosen at run time).
+# Neither DLL holds a fused multiply-add; the 32-bit ones hold no AVX either (the 64-bit DLLs
+# have the AVX2 and AVX-512F kernels, chosen at run time, and must use their registers).
 foreach(library IN ITEMS quillane quillane_toolkit)
-  set(vex_argument "")
+  set(vex_argument "-DREGISTERS=${quillane_lane_kernel_registers}")
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(vex_argument "-DVEX=OFF")
   endif()

@@ -34,6 +34,10 @@ void sigmaBands(std::int32_t valueCount, const double* factors, const double* se
 // sin(x) and cos(x) by two separate C library calls, never merged into sincos.
 void separateSinCos(double x, double* sine, double* cosine);
 
+// The radix-2 transform with its twiddle recurrence run afresh along every block of every stage
+// (transformComplex's defined order of operations, computed as stated).
+void transformComplex(double* interleaved, std::int64_t count);
+
 }  // namespace quillane::reference
 
 #endif  // QUILLANE_TESTS_PERF_EQUIVALENCE_REFERENCE_ROUTINES_H
