@@ -74,7 +74,7 @@ def compute_block(spec, blocks, block_id):
 
     import quillane
     from ._lazy import apply_to_block
-    from ._warnings import MissingValueWarning, QuillaneWarning
+    from ._warnings import MissingValueWarning, captured
     if quillane.__version__ != spec["version"]:
         raise RuntimeError(f"the client's quillane is {spec['version']}, this worker's "
                            f"{quillane.__version__}: install the client's version on every "
@@ -82,20 +82,18 @@ def compute_block(spec, blocks, block_id):
     module, qualname = spec["function"]
     function = getattr(importlib.import_module(module), qualname)
     function = getattr(function, "__wrapped__", function)
-    with warnings.catch_warnings(record=True) as caught:
-        warnings.simplefilter("always")
+    # The package's own warnings only: argument warnings were issued in the client, a
+    # missing-value warning is reported once per call; anything else passes as it comes.
+    with captured() as caught:
         try:
             leaves = apply_to_block(function, spec["kind"], spec["axis"],
                                     dict(zip(spec["series"], blocks)), spec["arguments"])
         except (ValueError, TypeError) as error:
             raise type(error)(f"{_block_text(spec, blocks, block_id)}: {error}") from None
-    for record in caught:
-        if issubclass(record.category, MissingValueWarning):
-            report(spec["token"], f"{_block_text(spec, blocks, block_id)}: {record.message} "
+    for text, category in caught:
+        if issubclass(category, MissingValueWarning):
+            report(spec["token"], f"{_block_text(spec, blocks, block_id)}: {text} "
                    "(the other blocks of this call are not reported)")
-        elif not issubclass(record.category, QuillaneWarning):
-            warnings.warn_explicit(record.message, record.category, record.filename,
-                                   record.lineno)
     return leaves[0] if len(leaves) == 1 else np.stack(leaves)
 
 

@@ -1,8 +1,10 @@
 """The package's warning classes, issued through Python's warnings, and how the package issues
 them: attributed to the line that called the package, never to the package itself."""
 
+import contextlib
 import os
 import sys
+import threading
 import warnings
 
 
@@ -44,6 +46,27 @@ def caller_level():
     return level
 
 
+_capture = threading.local()
+
+
+@contextlib.contextmanager
+def captured():
+    """The package's warnings issued on this thread inside the block, collected as (text,
+    category) pairs instead of shown. warnings.catch_warnings swaps process-wide state, so blocks
+    of a lazy call computed on several threads at once would lose each other's warnings."""
+    records = []
+    previous = getattr(_capture, "records", None)
+    _capture.records = records
+    try:
+        yield records
+    finally:
+        _capture.records = previous
+
+
 def warn(text, category):
     """warnings.warn from the caller's line: the frame after the package's own."""
+    records = getattr(_capture, "records", None)
+    if records is not None:
+        records.append((text, category))
+        return
     warnings.warn(text, category, stacklevel=caller_level())

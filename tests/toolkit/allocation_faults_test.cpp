@@ -63,15 +63,15 @@ const AllocatingCall allocatingCalls[] = {
                                         6);
      }},
     // A copy of the series and a window's span solve (three bands, weights, trend), then the
-    // plain rolling trend's storage.
-    {"RollingOmit", 9,
+    // plain rolling trend's one block.
+    {"RollingOmit", 7,
      [](CallerArrays& a) {
        return quillane_hp_trend_rolling_omit(a.block.data(), valueCount, 9,
                                              a.series.data() + valueCount, a.output.data());
      },
      6},
-    // A window's span solve (three bands, weights), then the plain windows' storage.
-    {"WindowsOmit", 7,
+    // A window's span solve (three bands, weights), then the plain windows' one block.
+    {"WindowsOmit", 5,
      [](CallerArrays& a) {
        return quillane_hp_trend_windows_omit(a.block.data(), 20, 5, a.series.data() + valueCount,
                                              a.output.data(), 6);
