@@ -61,6 +61,12 @@ void oneSidedTrend(const double* coefficientBlock, std::int32_t valueCount, cons
   sweepPrefixEnds(coefficientBlock, rows, valueCount, trend);
 }
 
+double oneSidedNextEnd(const double* coefficientBlock, ForwardSweep& sweep, double previous,
+                       double current, std::int32_t i) {
+  const PlainRows rows{coefficientBlock, nullptr};
+  return prefixEndStep(coefficientBlock, rows, sweep, previous, current, i);
+}
+
 void oneSidedWeightedTrend(const double* coefficientBlock, std::int32_t valueCount,
                            const double* series, const double* weights, double* trend) {
   if (valueCount < 1) return;

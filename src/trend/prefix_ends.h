@@ -43,30 +43,36 @@ inline double prefixEnd(const ForwardSweep& state, double nearD, double nearE, d
 //   double single(sample)          trend[0], the end of the one-value prefix
 //   double end(sample, swept)      trend[i] for i >= 1 from the swept end value
 // Sample i is read before trend[i] is written and never again, so trend may be an input array.
+// One sample of the sweep: the end value of the prefix that ends with `current` (sample i >= 1,
+// `previous` being sample i - 1), then row i - 1 of the long system into `sweep`, for the
+// prefixes after this one. The batch sweep and the streaming state both take this step.
+template <class Rows, class Sample>
+inline double prefixEndStep(const double* c, const Rows& rows, ForwardSweep& sweep,
+                            const Sample& previous, const Sample& current, std::int32_t i) {
+  const double edgeCoupling = c[HpfSlot::edgeCoupling];
+  const double previousValue = rows.value(previous);
+  const double swept =
+      prefixEnd(sweep, rows.diagonal(HpfSlot::nearEdgeDiagonal, previous), edgeCoupling,
+                previousValue, rows.diagonal(HpfSlot::edgeDiagonal, current),
+                rows.value(current));
+  // The long row's kind changes only at rows 0 and 1, so its tests are predicted.
+  const std::int32_t j = i - 1;
+  const int longSlot = j < 2 ? longRowDiagonalSlot(j) : HpfSlot::innerDiagonal;
+  double alpha, beta, w;
+  sweep.row(rows.diagonal(longSlot, previous), j == 0 ? edgeCoupling : c[HpfSlot::innerCoupling],
+            c[HpfSlot::lambda], previousValue, alpha, beta, w);
+  return swept;
+}
+
 template <class Rows>
 void sweepPrefixEnds(const double* c, Rows& rows, std::int32_t n, double* trend) {
   auto previous = rows.read(0);
   trend[0] = rows.single(previous);
   ForwardSweep sweep;
-  const double edgeCoupling = c[HpfSlot::edgeCoupling];
-  const double innerCoupling = c[HpfSlot::innerCoupling];
-  const double lambda = c[HpfSlot::lambda];
-  // One loop, so that the whole step is inlined and the sweep's state stays in registers; the
-  // long row's kind changes only at rows 0 and 1, so its tests are predicted.
+  // One loop, so that the whole step is inlined and the sweep's state stays in registers.
   for (std::int32_t i = 1; i < n; ++i) {
     const auto current = rows.read(i);
-    const double previousValue = rows.value(previous);
-    const double swept =
-        prefixEnd(sweep, rows.diagonal(HpfSlot::nearEdgeDiagonal, previous), edgeCoupling,
-                  previousValue, rows.diagonal(HpfSlot::edgeDiagonal, current),
-                  rows.value(current));
-    trend[i] = rows.end(current, swept);
-    // Row i-1 of the long system, for the prefixes after this one.
-    const std::int32_t j = i - 1;
-    const int longSlot = j < 2 ? longRowDiagonalSlot(j) : HpfSlot::innerDiagonal;
-    double alpha, beta, w;
-    sweep.row(rows.diagonal(longSlot, previous), j == 0 ? edgeCoupling : innerCoupling, lambda,
-              previousValue, alpha, beta, w);
+    trend[i] = rows.end(current, prefixEndStep(c, rows, sweep, previous, current, i));
     previous = current;
   }
 }

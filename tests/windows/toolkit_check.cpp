@@ -22,6 +22,7 @@ struct ToolkitEntry {
 
 // In ascending byte order of the names, the order of the export directory.
 constexpr ToolkitEntry toolkitTable[] = {
+    {"quillane_bands_rolling", 44},
     {"quillane_harmonic_components", 28},
     {"quillane_hp_block_from_lambda", 12},
     {"quillane_hp_block_from_period", 8},
@@ -31,6 +32,11 @@ constexpr ToolkitEntry toolkitTable[] = {
     {"quillane_hp_trend_rolling", 20},
     {"quillane_hp_trend_weighted", 20},
     {"quillane_hp_trend_windows", 24},
+    {"quillane_regression_channel", 48},
+    {"quillane_stream_init", 12},
+    {"quillane_stream_newest", 8},
+    {"quillane_stream_push", 20},
+    {"quillane_stream_size", 8},
 };
 
 template <class Function>
