@@ -53,10 +53,13 @@ std::string plural(std::int64_t count, const std::string& noun) {
       throw UsageError("--tolerance " + formatShortest(refusal.givenReal) +
                        ": the tolerance must be a finite number, 0 or more");
     case Argument::factorCount:
-      throw UsageError("--factors takes two or three values, not " + given);
+      if (refusal.given >= 1 && refusal.given <= 3) {
+        throw UsageError("--factors: no factor is greater than 0 (a factor of 0 draws no pair)");
+      }
+      throw UsageError("--factors takes one to three values, not " + given);
     case Argument::factor:
       throw UsageError("--factors " + formatShortest(refusal.givenReal) +
-                       ": every factor must be a finite number greater than 0");
+                       ": every factor must be a finite number, 0 or more (0 draws no pair)");
     case Argument::centreCount:
       throw UsageError("the centre line has " + plural(refusal.given, "value") +
                        ", the series " + bound);
@@ -142,7 +145,7 @@ std::vector<double> readFactors(const std::vector<std::string>& arguments) {
           argument.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
       if (item.find_first_not_of(" \t") == std::string::npos) {
         throw UsageError("--factors " + argument +
-                         ": an empty item; give two or three numbers separated by commas");
+                         ": an empty item; give one to three numbers separated by commas");
       }
       double factor = 0.0;
       if (readDouble(item, factor) != NumberText::number) {

@@ -31,6 +31,7 @@ struct RegressRequest {
   int degree = 1;
   int first = 0;
   std::optional<int> span;  // absent: up to the last value
+  std::optional<int> window;  // present: the regression channel of each trailing window
 };
 
 // Each check takes the number of values in the series.

@@ -1,6 +1,7 @@
 # Type stubs of the quillane package. A pandas Series in gives pandas objects out, a DataFrame
 # in gives DataFrames; any other array-like gives numpy float64 arrays.
-from typing import List, Literal, Optional, Sequence, SupportsFloat, SupportsIndex, Tuple, overload
+from typing import (Any, List, Literal, NamedTuple, Optional, Sequence, SupportsFloat,
+                    SupportsIndex, Tuple, overload)
 
 import numpy as np
 import numpy.typing as npt
@@ -94,14 +95,65 @@ def harmonic_model(x: npt.ArrayLike, harmonics: SupportsIndex, tolerance: Suppor
                    nan_policy: NanPolicy = ...,
                    components: Literal[True] = ...) -> Tuple[FloatArray, pd.DataFrame]: ...
 @overload
-def sigma_bands(x: pd.Series, centre: npt.ArrayLike, factors: Sequence[SupportsFloat], *,
-                nan_policy: NanPolicy = ...) -> List[Tuple[pd.Series, pd.Series]]: ...
+def sigma_bands(x: pd.Series, centre: Optional[npt.ArrayLike], factors: Sequence[SupportsFloat],
+                *, window: Optional[SupportsIndex] = ..., nan_policy: NanPolicy = ...,
+                axis: SupportsIndex = ...) -> List[Tuple[pd.Series, pd.Series]]: ...
 @overload
-def sigma_bands(x: npt.ArrayLike, centre: npt.ArrayLike, factors: Sequence[SupportsFloat], *,
-                nan_policy: NanPolicy = ...) -> List[Tuple[FloatArray, FloatArray]]: ...
+def sigma_bands(x: pd.DataFrame, centre: Optional[npt.ArrayLike],
+                factors: Sequence[SupportsFloat], *, window: Optional[SupportsIndex] = ...,
+                nan_policy: NanPolicy = ...,
+                axis: SupportsIndex = ...) -> List[Tuple[pd.DataFrame, pd.DataFrame]]: ...
+@overload
+def sigma_bands(x: npt.ArrayLike, centre: Optional[npt.ArrayLike],
+                factors: Sequence[SupportsFloat], *, window: Optional[SupportsIndex] = ...,
+                nan_policy: NanPolicy = ...,
+                axis: SupportsIndex = ...) -> List[Tuple[FloatArray, FloatArray]]: ...
 @overload
 def poly_fit(x: pd.Series, degree: SupportsIndex, first: SupportsIndex = ...,
              span: Optional[SupportsIndex] = ..., *, nan_policy: NanPolicy = ...) -> pd.Series: ...
 @overload
 def poly_fit(x: npt.ArrayLike, degree: SupportsIndex, first: SupportsIndex = ...,
              span: Optional[SupportsIndex] = ..., *, nan_policy: NanPolicy = ...) -> FloatArray: ...
+
+class Channel(NamedTuple):
+    line: Any
+    slope: Any
+    sigma: Any
+    bands: List[Tuple[Any, Any]]
+class BandsPoint(NamedTuple):
+    line: Any
+    sigma: Any
+    upper: Any
+    lower: Any
+class ChannelPoint(NamedTuple):
+    line: Any
+    slope: Any
+    sigma: Any
+    upper: Any
+    lower: Any
+
+def regression_channel(x: Any, window: SupportsIndex, degree: SupportsIndex = ...,
+                       factors: Optional[Sequence[SupportsFloat]] = ..., *,
+                       nan_policy: NanPolicy = ..., axis: SupportsIndex = ...) -> Channel: ...
+
+class OneSidedTrendStream:
+    count: int
+    def __init__(self, period: Period = ..., *, lamb: Weight = ...) -> None: ...
+    def update(self, value: SupportsFloat) -> float: ...
+    def update_many(self, values: npt.ArrayLike) -> FloatArray: ...
+class RollingTrendStream(OneSidedTrendStream):
+    def __init__(self, period: Period = ..., window: Optional[SupportsIndex] = ..., *,
+                 lamb: Weight = ...) -> None: ...
+class BandsStream:
+    count: int
+    def __init__(self, window: SupportsIndex, factors: Sequence[SupportsFloat] = ..., *,
+                 mean: bool = ...) -> None: ...
+    def update(self, value: SupportsFloat, centre: Optional[SupportsFloat] = ...) -> BandsPoint: ...
+    def update_many(self, values: npt.ArrayLike,
+                    centres: Optional[npt.ArrayLike] = ...) -> BandsPoint: ...
+class ChannelStream:
+    count: int
+    def __init__(self, window: SupportsIndex, degree: SupportsIndex = ...,
+                 factors: Optional[Sequence[SupportsFloat]] = ...) -> None: ...
+    def update(self, value: SupportsFloat) -> ChannelPoint: ...
+    def update_many(self, values: npt.ArrayLike) -> ChannelPoint: ...

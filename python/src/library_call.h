@@ -12,7 +12,10 @@
 #include <pybind11/pybind11.h>
 
 #include <new>
+#include <string>
 #include <utility>
+
+#include "quillane_toolkit.h"
 
 namespace quillane::python {
 
@@ -30,6 +33,23 @@ void callLibrary(Call&& call) {
   if (outOfMemory) {
     PyErr_SetString(PyExc_MemoryError, "the library could not obtain its working storage");
     throw pybind11::error_already_set();
+  }
+}
+
+// A toolkit status as Python sees it: MemoryError for the working storage, ValueError for a
+// refusal (the bindings check their arguments first, so a refusal is a fault of theirs).
+inline void raiseForToolkitStatus(int status) {
+  switch (status) {
+    case QUILLANE_OK:
+      return;
+    case QUILLANE_ERROR_NO_MEMORY:
+      PyErr_SetString(PyExc_MemoryError, "the library could not obtain its working storage");
+      throw pybind11::error_already_set();
+    case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
+      throw pybind11::value_error("a weighted trend needs at least two values present");
+    default:
+      throw pybind11::value_error("the library refused an argument (status " +
+                                  std::to_string(status) + ")");
   }
 }
 

@@ -32,21 +32,6 @@ using Panel = py::array_t<double>;
 // Series the many-series path sweeps together: whole groups keep every SIMD lane busy.
 constexpr std::int64_t laneGroup = 8;
 
-void raiseForStatus(int status) {
-  switch (status) {
-    case QUILLANE_OK:
-      return;
-    case QUILLANE_ERROR_NO_MEMORY:
-      PyErr_SetString(PyExc_MemoryError, "the library could not obtain its working storage");
-      throw py::error_already_set();
-    case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
-      throw py::value_error("a weighted trend needs at least two values present");
-    default:
-      throw py::value_error("the library refused an argument (status " + std::to_string(status) +
-                            ")");
-  }
-}
-
 const double* blockData(const Block& block) {
   if (block.ndim() != 1 || block.shape(0) != QUILLANE_HP_BLOCK_SIZE) {
     throw py::value_error("a coefficient block holds " + std::to_string(QUILLANE_HP_BLOCK_SIZE) +
@@ -129,7 +114,7 @@ void eachSeries(const PanelShape& shape, int workers, PerSeries&& perSeries,
       return static_cast<int>(QUILLANE_OK);
     });
   }
-  raiseForStatus(status);
+  raiseForToolkitStatus(status);
 }
 
 py::array_t<double> hpBlock(std::optional<std::int64_t> period, std::optional<double> lambda) {
@@ -143,10 +128,10 @@ py::array_t<double> hpBlock(std::optional<std::int64_t> period, std::optional<do
   }
   if (period) {
     enforcePeriod(*period);
-    raiseForStatus(quillane_hp_block_from_period(static_cast<std::int32_t>(*period), slots));
+    raiseForToolkitStatus(quillane_hp_block_from_period(static_cast<std::int32_t>(*period), slots));
   } else {
     enforceWeight(*lambda);
-    raiseForStatus(quillane_hp_block_from_lambda(*lambda, slots));
+    raiseForToolkitStatus(quillane_hp_block_from_lambda(*lambda, slots));
   }
   return block;
 }
@@ -181,7 +166,7 @@ py::array_t<double> hpTrendMany(const Block& block, const Panel& panel, std::int
                                     trendSeriesStride, trendValueStride);
     });
   }
-  raiseForStatus(status);
+  raiseForToolkitStatus(status);
   return trend;
 }
 
@@ -271,7 +256,7 @@ py::array_t<double> hpTrendWindows(const Block& block, const Series& x, std::int
     py::gil_scoped_release released;
     status = quillane_hp_trend_windows(coefficients, n, width, series, out, width);
   }
-  raiseForStatus(status);
+  raiseForToolkitStatus(status);
   return trends;
 }
 
