@@ -1,6 +1,6 @@
 # Type stubs of the quillane package. A pandas Series in gives pandas objects out, a DataFrame
 # in gives DataFrames; any other array-like gives numpy float64 arrays.
-from typing import (Any, List, Literal, NamedTuple, Optional, Sequence, SupportsFloat,
+from typing import (Any, List, Literal, Optional, Sequence, SupportsFloat,
                     SupportsIndex, Tuple, overload)
 
 import numpy as np
@@ -115,17 +115,17 @@ def poly_fit(x: pd.Series, degree: SupportsIndex, first: SupportsIndex = ...,
 def poly_fit(x: npt.ArrayLike, degree: SupportsIndex, first: SupportsIndex = ...,
              span: Optional[SupportsIndex] = ..., *, nan_policy: NanPolicy = ...) -> FloatArray: ...
 
-class Channel(NamedTuple):
+class Channel(tuple):
     line: Any
     slope: Any
     sigma: Any
     bands: List[Tuple[Any, Any]]
-class BandsPoint(NamedTuple):
+class BandsPoint(tuple):
     line: Any
     sigma: Any
     upper: Any
     lower: Any
-class ChannelPoint(NamedTuple):
+class ChannelPoint(tuple):
     line: Any
     slope: Any
     sigma: Any
@@ -136,23 +136,22 @@ def regression_channel(x: Any, window: SupportsIndex, degree: SupportsIndex = ..
                        factors: Optional[Sequence[SupportsFloat]] = ..., *,
                        nan_policy: NanPolicy = ..., axis: SupportsIndex = ...) -> Channel: ...
 
-class OneSidedTrendStream:
+class _Stream:
     count: int
+class OneSidedTrendStream(_Stream):
     def __init__(self, period: Period = ..., *, lamb: Weight = ...) -> None: ...
     def update(self, value: SupportsFloat) -> float: ...
     def update_many(self, values: npt.ArrayLike) -> FloatArray: ...
 class RollingTrendStream(OneSidedTrendStream):
     def __init__(self, period: Period = ..., window: Optional[SupportsIndex] = ..., *,
                  lamb: Weight = ...) -> None: ...
-class BandsStream:
-    count: int
+class BandsStream(_Stream):
     def __init__(self, window: SupportsIndex, factors: Sequence[SupportsFloat] = ..., *,
                  mean: bool = ...) -> None: ...
     def update(self, value: SupportsFloat, centre: Optional[SupportsFloat] = ...) -> BandsPoint: ...
     def update_many(self, values: npt.ArrayLike,
                     centres: Optional[npt.ArrayLike] = ...) -> BandsPoint: ...
-class ChannelStream:
-    count: int
+class ChannelStream(_Stream):
     def __init__(self, window: SupportsIndex, degree: SupportsIndex = ...,
                  factors: Optional[Sequence[SupportsFloat]] = ...) -> None: ...
     def update(self, value: SupportsFloat) -> ChannelPoint: ...

@@ -120,12 +120,29 @@ def regression_channel(x, window, degree=1, factors=None, *, nan_policy="propaga
     nan_policy : {'propagate', 'raise'}, optional
         'propagate' (the default): a missing value makes the results of the windows that hold it
         NaN, with a MissingValueWarning. 'raise': ValueError naming the first missing value.
+    axis : int, optional
+        The axis along which the series of a 2-d x lie (default 0: the columns).
 
     Returns
     -------
     Channel
         (line, slope, sigma, bands): new float64 arrays shaped as x (Series for a Series, named
         '<name>_channel', '_slope', '_sigma'), and a list of (upper, lower) per factor above 0.
+
+    Raises
+    ------
+    TypeError
+        An entry of x that is not a real number, or a window or degree that is not an integer.
+    ValueError
+        degree outside 0 to 8, a window outside degree + 1 to len(x), factors out of range,
+        nan_policy='omit', or under 'raise' a missing value.
+    MemoryError
+        The library could not obtain its working storage; nothing was computed.
+
+    Warns
+    -----
+    MissingValueWarning
+        Under nan_policy='propagate', x holds missing values.
 
     Notes
     -----

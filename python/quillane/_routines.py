@@ -240,6 +240,9 @@ $one_series
     window : int, optional
         1 <= window <= len(x): sigma over the trailing window (see above). None (the default):
         sigma over the whole series.
+    axis : int, optional
+        With window=, the axis along which the series of a 2-d x (and centre) lie (default 0:
+        the columns, as a DataFrame's).
     nan_policy : {'propagate', 'raise', 'omit'}, optional
         'propagate' (the default): a missing value in x or centre makes sigma, and every band
         value, NaN, with a MissingValueWarning. 'raise': ValueError naming the first missing

@@ -43,8 +43,12 @@ std::vector<double> checkedFactors(const std::vector<double>& factors) {
   return factors;
 }
 
-py::array_t<double> panelLike(const PanelExtent& e, py::ssize_t blocks = 0) {
-  if (blocks == 0) return py::array_t<double>({py::ssize_t{e.series}, py::ssize_t{e.values}});
+py::array_t<double> panelLike(const PanelExtent& e) {
+  return py::array_t<double>({py::ssize_t{e.series}, py::ssize_t{e.values}});
+}
+
+// One panel per band pair, NaN where a pair is not drawn.
+py::array_t<double> bandBlocks(const PanelExtent& e, py::ssize_t blocks) {
   py::array_t<double> out({blocks, py::ssize_t{e.series}, py::ssize_t{e.values}});
   double* data = out.mutable_data();
   const auto total = static_cast<std::size_t>(out.size());
@@ -64,7 +68,7 @@ py::tuple rollingBands(const Panel& x, const std::optional<Panel>& centre, std::
   const std::vector<double> factors = checkedFactors(given);
   const auto pairs = static_cast<py::ssize_t>(factors.size());
   py::array_t<double> line = panelLike(e), sigma = panelLike(e);
-  py::array_t<double> upper = panelLike(e, pairs), lower = panelLike(e, pairs);
+  py::array_t<double> upper = bandBlocks(e, pairs), lower = bandBlocks(e, pairs);
   const double* series = x.data();
   const double* line0 = centre ? centre->data() : nullptr;
   double *l = line.mutable_data(), *s = sigma.mutable_data(), *u = upper.mutable_data(),
@@ -89,7 +93,7 @@ py::tuple regressionChannel(const Panel& x, std::int64_t window, std::int64_t de
   const std::vector<double> factors = checkedFactors(given);
   const auto pairs = static_cast<py::ssize_t>(factors.size());
   py::array_t<double> line = panelLike(e), slope = panelLike(e), sigma = panelLike(e);
-  py::array_t<double> upper = panelLike(e, pairs), lower = panelLike(e, pairs);
+  py::array_t<double> upper = bandBlocks(e, pairs), lower = bandBlocks(e, pairs);
   const double* series = x.data();
   double *l = line.mutable_data(), *sl = slope.mutable_data(), *s = sigma.mutable_data(),
          *u = upper.mutable_data(), *lo = lower.mutable_data();
