@@ -21,22 +21,30 @@ void rollingBands(std::int32_t valueCount, std::int32_t seriesCount, std::int32_
     for (std::int32_t i = 0; i < window - 1; ++i) {
       writer.write(base + i, centre != nullptr ? centre[base + i] : nan, nan);
     }
-    if (centre != nullptr) {
-      const double* c = centre + base;
+    const double* c = centre != nullptr ? centre + base : nullptr;
+    if (c != nullptr) {
       for (std::int32_t j = 0; j < valueCount; ++j) {
         const double d = x[j] - c[j];
         squares[j] = d * d;
       }
-      for (std::int32_t i = window - 1; i < valueCount; ++i) {
-        const double sigma = windowSigma(windowSquareSum(squares + i - window + 1, window), window);
-        writer.write(base + i, c[i], sigma);
-      }
-    } else {
-      for (std::int32_t i = window - 1; i < valueCount; ++i) {
-        const MeanSigma m = windowMeanSigma(x + i - window + 1, window);
-        writer.write(base + i, m.mean, m.sigma);
-      }
     }
+    forEachWindowGroup(window - 1, valueCount - 1, window, [&](std::int32_t start,
+                                                              std::int32_t end, auto lanes) {
+      using Values = decltype(lanes);
+      Values line, sigma;
+      if (c != nullptr) {
+        line = loadWindowValue(c + end, lanes);
+        sigma = windowSigma(windowSquareSum(squares + start, window, lanes), window);
+      } else {
+        const MeanSigma<Values> m = windowMeanSigma(x + start, window, lanes);
+        line = m.mean;
+        sigma = m.sigma;
+      }
+      const std::int32_t count = sizeof(Values) / sizeof(double);
+      for (std::int32_t l = 0; l < count; ++l) {
+        writer.write(base + end + l, laneAt(line, l), laneAt(sigma, l));
+      }
+    });
   }
 }
 

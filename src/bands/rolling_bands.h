@@ -18,36 +18,40 @@
 
 #include <cstdint>
 
+#include "bands/window_lanes.h"
 #include "bands/windowed_outputs.h"
-#include "frame/c_math.h"
 
 namespace quillane {
 
-// The w squares of a window ending at squares[w - 1], summed in ascending order.
-inline double windowSquareSum(const double* squares, std::int32_t w) {
-  double sum = 0.0;
-  for (std::int32_t k = 0; k < w; ++k) sum = sum + squares[k];
+// The w squares of the window (or windows) starting at squares[0], summed in ascending order.
+template <class Values>
+inline Values windowSquareSum(const double* squares, std::int32_t w, Values lanes) {
+  Values sum = lanes * 0.0;
+  for (std::int32_t k = 0; k < w; ++k) sum = sum + loadWindowValue(squares + k, lanes);
   return sum;
 }
 
 // sigma from a window's deviation sum.
-inline double windowSigma(double squareSum, std::int32_t w) {
-  return squareRoot(squareSum / (static_cast<double>(w) + 1.0));
+template <class Values>
+inline Values windowSigma(Values squareSum, std::int32_t w) {
+  return laneSquareRoot(squareSum / (static_cast<double>(w) + 1.0));
 }
 
-// The mean and sigma of the w values ending at values[w - 1], about that mean.
+// The mean and sigma of the w values starting at values[0], about that mean.
+template <class Values>
 struct MeanSigma {
-  double mean, sigma;
+  Values mean, sigma;
 };
 
-inline MeanSigma windowMeanSigma(const double* values, std::int32_t w) {
-  const double first = values[0];
-  double sum = 0.0;
-  for (std::int32_t k = 0; k < w; ++k) sum = sum + (values[k] - first);
-  const double mean = first + sum / static_cast<double>(w);
-  double squares = 0.0;
+template <class Values>
+inline MeanSigma<Values> windowMeanSigma(const double* values, std::int32_t w, Values lanes) {
+  const Values first = loadWindowValue(values, lanes);
+  Values sum = lanes * 0.0;
+  for (std::int32_t k = 0; k < w; ++k) sum = sum + (loadWindowValue(values + k, lanes) - first);
+  const Values mean = first + sum / static_cast<double>(w);
+  Values squares = lanes * 0.0;
   for (std::int32_t k = 0; k < w; ++k) {
-    const double d = values[k] - mean;
+    const Values d = loadWindowValue(values + k, lanes) - mean;
     squares = squares + d * d;
   }
   return {mean, windowSigma(squares, w)};

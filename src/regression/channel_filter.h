@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "bands/window_lanes.h"
 #include "frame/c_math.h"
 
 namespace quillane {
@@ -53,43 +54,60 @@ inline std::int64_t channelFilterDoubles(std::int32_t window, std::int32_t degre
 void buildChannelFilter(std::int32_t window, std::int32_t degree, double* scratch, double* basis,
                         double* last, double* slope);
 
+template <class Values>
 struct ChannelPoint {
-  double fitted, slope, sigma;
+  Values fitted, slope, sigma;
 };
 
-// One window y[0 .. w-1]; sigma only when wantSigma (else NaN).
-inline ChannelPoint evaluateChannelWindow(const ChannelFilter& f, const double* y,
-                                          bool wantSigma) {
+// The window starting at y[0], or (Values = WindowLanes) windowLanes adjacent windows starting at
+// y[0], y[1], ...; sigma only when wantSigma (else NaN). Terms = f.terms, fixed at compile time
+// so that the residuals' sums over the basis stay in registers.
+template <int Terms, class Values>
+inline ChannelPoint<Values> evaluateChannelTerms(const ChannelFilter& f, const double* y,
+                                                 bool wantSigma, Values lanes) {
   const std::int32_t w = f.window;
-  const double r = y[w - 1];
-  double fit = 0.0, slope = 0.0;
+  const Values r = loadWindowValue(y + w - 1, lanes);
+  Values fit = lanes * 0.0, slope = lanes * 0.0;
   for (std::int32_t k = 0; k < w; ++k) {
-    const double dy = y[k] - r;
+    const Values dy = loadWindowValue(y + k, lanes) - r;
     fit = fit + f.last[k] * dy;
     slope = slope + f.slope[k] * dy;
   }
-  ChannelPoint point{r + fit, slope, 0.0};
-  if (!wantSigma) {
-    point.sigma = std::numeric_limits<double>::quiet_NaN();
-    return point;
-  }
-  double b[maxChannelDegree + 1];
-  for (std::int32_t c = 0; c < f.terms; ++c) b[c] = 0.0;
+  ChannelPoint<Values> point{r + fit, slope, lanes + std::numeric_limits<double>::quiet_NaN()};
+  if (!wantSigma) return point;
+  Values b[Terms];
+  for (int c = 0; c < Terms; ++c) b[c] = lanes * 0.0;
   for (std::int32_t k = 0; k < w; ++k) {
-    const double dy = y[k] - r;
-    const double* q = f.basis + std::int64_t{k} * f.terms;
-    for (std::int32_t c = 0; c < f.terms; ++c) b[c] = b[c] + q[c] * dy;
+    const Values dy = loadWindowValue(y + k, lanes) - r;
+    const double* q = f.basis + std::int64_t{k} * Terms;
+    for (int c = 0; c < Terms; ++c) b[c] = b[c] + q[c] * dy;
   }
-  double squares = 0.0;
+  Values squares = lanes * 0.0;
   for (std::int32_t k = 0; k < w; ++k) {
-    const double* q = f.basis + std::int64_t{k} * f.terms;
-    double fitted = 0.0;
-    for (std::int32_t c = 0; c < f.terms; ++c) fitted = fitted + q[c] * b[c];
-    const double e = (y[k] - r) - fitted;
+    const double* q = f.basis + std::int64_t{k} * Terms;
+    Values fitted = lanes * 0.0;
+    for (int c = 0; c < Terms; ++c) fitted = fitted + q[c] * b[c];
+    const Values e = (loadWindowValue(y + k, lanes) - r) - fitted;
     squares = squares + e * e;
   }
-  point.sigma = squareRoot(squares / (static_cast<double>(w) + 1.0));
+  point.sigma = laneSquareRoot(squares / (static_cast<double>(w) + 1.0));
   return point;
+}
+
+template <class Values>
+inline ChannelPoint<Values> evaluateChannelWindows(const ChannelFilter& f, const double* y,
+                                                   bool wantSigma, Values lanes) {
+  switch (f.terms) {
+    case 1: return evaluateChannelTerms<1>(f, y, wantSigma, lanes);
+    case 2: return evaluateChannelTerms<2>(f, y, wantSigma, lanes);
+    case 3: return evaluateChannelTerms<3>(f, y, wantSigma, lanes);
+    case 4: return evaluateChannelTerms<4>(f, y, wantSigma, lanes);
+    case 5: return evaluateChannelTerms<5>(f, y, wantSigma, lanes);
+    case 6: return evaluateChannelTerms<6>(f, y, wantSigma, lanes);
+    case 7: return evaluateChannelTerms<7>(f, y, wantSigma, lanes);
+    case 8: return evaluateChannelTerms<8>(f, y, wantSigma, lanes);
+    default: return evaluateChannelTerms<9>(f, y, wantSigma, lanes);
+  }
 }
 
 }  // namespace quillane

@@ -25,16 +25,22 @@ void rollingChannel(std::int32_t valueCount, std::int32_t seriesCount, std::int3
   const std::ptrdiff_t n = valueCount;
   const PairWriter writer{pairCount, factors, out, n * seriesCount};
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto write = [&](std::ptrdiff_t at, double fitted, double slope, double sigma) {
+    if (out.slope != nullptr) out.slope[at] = slope;
+    writer.write(at, fitted, sigma);
+  };
   for (std::int32_t k = 0; k < seriesCount; ++k) {
     const std::ptrdiff_t base = k * n;
-    for (std::int32_t i = 0; i < valueCount; ++i) {
-      const ChannelPoint point = i < window - 1
-                                     ? ChannelPoint{nan, nan, nan}
-                                     : evaluateChannelWindow(filter, series + base + i - window + 1,
-                                                             wantSigma);
-      if (out.slope != nullptr) out.slope[base + i] = point.slope;
-      writer.write(base + i, point.fitted, point.sigma);
-    }
+    for (std::int32_t i = 0; i < window - 1; ++i) write(base + i, nan, nan, nan);
+    forEachWindowGroup(window - 1, valueCount - 1, window, [&](std::int32_t start,
+                                                              std::int32_t end, auto lanes) {
+      const auto point = evaluateChannelWindows(filter, series + base + start, wantSigma, lanes);
+      const std::int32_t count = sizeof(lanes) / sizeof(double);
+      for (std::int32_t l = 0; l < count; ++l) {
+        write(base + end + l, laneAt(point.fitted, l), laneAt(point.slope, l),
+              laneAt(point.sigma, l));
+      }
+    });
   }
 }
 

@@ -72,6 +72,7 @@ ChannelFilter channelFilterOf(const StreamHeader& h, double* filter) {
 double nan() { return std::numeric_limits<double>::quiet_NaN(); }
 
 void setPairs(const StreamHeader& h, quillane_stream_point& point) {
+  if (h.pairCount == 0) return;  // the point's bands stay NaN
   for (std::int32_t p = 0; p < maxBandPairs; ++p) {
     const bool drawn = p < h.pairCount && pairEnabled(h.factors[p]);
     const double offset = drawn ? h.factors[p] * point.sigma : nan();
@@ -151,7 +152,8 @@ void pushStream(void* state, double value, double centre, quillane_stream_point*
   StreamHeader& h = header(state);
   double* ring = body(state);
   const std::int32_t w = h.window;
-  quillane_stream_point out = {h.count + 1, nan(), nan(), nan(), {}, {}};
+  quillane_stream_point out = {h.count + 1,       nan(), nan(), nan(), {nan(), nan(), nan()},
+                               {nan(), nan(), nan()}};
   if (h.kind == QUILLANE_STREAM_ONE_SIDED_TREND) {
     const std::int32_t i = h.count < 3 ? static_cast<std::int32_t>(h.count) : 3;
     out.line = i == 0 ? value : oneSidedNextEnd(h.block, h.sweep, h.previous, value, i);
@@ -174,18 +176,19 @@ void pushStream(void* state, double value, double centre, quillane_stream_point*
         break;
       case QUILLANE_STREAM_BANDS:
         out.line = centre;
-        if (full) out.sigma = windowSigma(windowSquareSum(window, w), w);
+        if (full) out.sigma = windowSigma(windowSquareSum(window, w, 0.0), w);
         break;
       case QUILLANE_STREAM_MEAN_BANDS:
         if (full) {
-          const MeanSigma m = windowMeanSigma(window, w);
+          const MeanSigma<double> m = windowMeanSigma(window, w, 0.0);
           out.line = m.mean;
           out.sigma = m.sigma;
         }
         break;
       default:
         if (full) {
-          const ChannelPoint c = evaluateChannelWindow(channelFilterOf(h, extra), window, true);
+          const ChannelPoint<double> c =
+              evaluateChannelWindows(channelFilterOf(h, extra), window, true, 0.0);
           out.line = c.fitted;
           out.slope = c.slope;
           out.sigma = c.sigma;
