@@ -317,16 +317,17 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_bands_rolling(
  * step (slope), and band pairs around line from the window's residual sigma,
  * sqrt(sum of squared residuals / (window + 1)). The abscissa is centred in the window and
  * scaled to [-1, 1], so the fit is equally well conditioned at every index; the fit is one fixed
- * linear filter per (window, degree), built once per call in long double from an orthonormal
- * polynomial basis and shared by every window and series: line = y_last + sum_k h_k (y_k -
+ * linear filter per (window, degree), built once per call in double-double arithmetic (about
+ * 106 bits, the same on every platform) from an orthonormal polynomial basis and shared by
+ * every window and series: line = y_last + sum_k h_k (y_k -
  * y_last), slope = sum_k g_k (y_k - y_last), each ascending in k from 0.0; the residuals are
  * formed one by one from the basis, so sigma is never negative and a window of an exact polynomial
- * gives a sigma at rounding level. Accuracy (tested): line within 1e-11 of the series' local
- * spread against a long-double fit, at any offset.
+ * gives a sigma at rounding level. Accuracy (tested): line within 1e-11 of the window's spread
+ * (plus one unit in the last place of the value) of a long-double fit, at any offset.
  *   0 <= degree <= 8, degree + 1 <= window <= valueCount, seriesCount >= 0, 0 <= pairCount <= 3.
  *   Cost: 2 window operations per value for line and slope, (2 degree + 4) window more when sigma
- *   or a band is asked for. Working storage: window (degree + 3) doubles, and long double scratch
- *   of about window (degree + 2) while the filter is built.
+ *   or a band is asked for. Working storage: window (degree + 3) doubles, and double-double scratch
+ *   of about 2 window (degree + 2) doubles while the filter is built.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_regression_channel(
     int32_t valueCount, int32_t seriesCount, int32_t window, int32_t degree, int32_t pairCount,

@@ -4,7 +4,8 @@
 // / s with s = max((w - 1) / 2, 1), so the normal equations' conditioning depends on w and the
 // degree m alone, never on where the window lies in the series. The fit is the projection onto
 // the m + 1 columns of an orthonormal basis Q of the polynomials of degree <= m on those points,
-// built once per (w, m) in long double by Gram-Schmidt run twice over the powers of u, and
+// built once per (w, m) in double-double arithmetic (double_double.h, about 106 bits, the same
+// on every platform) by Gram-Schmidt run twice over the powers of u, and
 // rounded to doubles; from it, once per call as well:
 //   last[k]  = sum_c Q[k][c] Q[w-1][c]     the fitted value at the window's last point is
 //                                          sum_k last[k] y_k,
@@ -43,7 +44,7 @@ struct ChannelFilter {
   const double* slope;
 };
 
-// Doubles of long double scratch buildChannelFilter needs, and the doubles of the filter.
+// Doubles of double-double scratch buildChannelFilter needs, and the doubles of the filter.
 std::int64_t channelScratchDoubles(std::int32_t window, std::int32_t degree);
 inline std::int64_t channelFilterDoubles(std::int32_t window, std::int32_t degree) {
   return std::int64_t{window} * (degree + 3);

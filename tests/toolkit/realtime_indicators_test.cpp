@@ -114,6 +114,29 @@ TEST(RollingBands, EachWindowIsItsOwnAndNanStaysLocal) {
   }
 }
 
+// About a centre, each window's bands are those of sigma3Bands over that window alone (the same
+// ascending sum of squares and the divisor window + 1) at its last index, to the bit, for windows
+// of every length and any values, NaN and infinities among them.
+TEST(RollingBands, AboutACentreEachWindowIsSigma3BandsOnIt) {
+  std::vector<double> x = randomWalk(200, 3.0, 1.0, 5), centre = randomWalk(200, 3.0, 0.5, 6);
+  x[77] = nan;
+  centre[150] = std::numeric_limits<double>::infinity();
+  for (int w : {1, 2, 7, 64, 200}) {
+    const Bands b = rollingBands(x, centre.data(), w, {0.5, 2.0, 3.0});
+    std::vector<double> u1(w), l1(w), u2(w), l2(w), u3(w), l3(w);
+    for (int end = w - 1; end < 200; ++end) {
+      const int first = end - w + 1;
+      sigma3Bands(w, 0.5, 2.0, 3.0, x.data() + first, centre.data() + first, u1.data(),
+                  l1.data(), u2.data(), l2.data(), u3.data(), l3.data());
+      const double* own[] = {u1.data(), l1.data(), u2.data(), l2.data(), u3.data(), l3.data()};
+      for (int p = 0; p < 3; ++p) {
+        ASSERT_SAME_BITS(b.upper[p * 200 + end], own[2 * p][w - 1]) << w << " " << end;
+        ASSERT_SAME_BITS(b.lower[p * 200 + end], own[2 * p + 1][w - 1]) << w << " " << end;
+      }
+    }
+  }
+}
+
 // Mean bands: a window of equal values gives sigma exactly 0 and the bands on the value, at any
 // magnitude (a running-sum variance goes negative or NaN there).
 TEST(RollingBands, ConstantWindowsGiveZeroAboutTheirMean) {
