@@ -121,8 +121,9 @@ namespace {
 void checkWindow(int window, int least, const Series& series, const std::string& what) {
   const auto count = static_cast<long>(series.values.size());
   if (window < least) {
-    throw UsageError("--window " + std::to_string(window) + ": " + what + " needs a window of at least " +
-                     std::to_string(least) + " values");
+    throw UsageError("--window " + std::to_string(window) + ": the window of " + what +
+                     " must hold at least " + std::to_string(least) +
+                     (least == 1 ? " value" : " values"));
   }
   if (window > count) {
     throw UsageError("--window " + std::to_string(window) + ": the series has only " +

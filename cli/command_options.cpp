@@ -153,6 +153,8 @@ void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequire
                                     "quarterly data, 100 or 6.25 for annual, 129600 for monthly)")
                      ->type_name("X");
   period->excludes(lambda);
+  const std::string names = windowOption;
+  request.windowOption = names.substr(names.rfind(',') == std::string::npos ? 0 : names.rfind(',') + 1);
   addDecimalOption(command, windowOption, request.window,
                    "rolling trend: the trend of each window of N values (2 or more) ending at a "
                    "row, taken at its last value (one factorisation for all windows)")

@@ -21,7 +21,7 @@ std::string plural(std::int64_t count, const std::string& noun) {
 
 // The command's wording of a refusal, naming the option as given.
 [[noreturn]] void refuse(const contract::Refusal& refusal, const std::string& analysis,
-                         std::size_t count) {
+                         std::size_t count, const std::string& windowOption = "--window") {
   using contract::Argument;
   using contract::Rule;
   const std::string given = std::to_string(refusal.given);
@@ -42,10 +42,10 @@ std::string plural(std::int64_t count, const std::string& noun) {
                        ": the smoothing weight must be a finite number, 0 or more");
     case Argument::window:
       if (refusal.rule == Rule::atLeast) {
-        throw UsageError("--window " + given + ": a trend needs a window of at least " + bound +
-                         " values");
+        throw UsageError(windowOption + " " + given + ": a trend needs a window of at least " +
+                         bound + " values");
       }
-      throw UsageError("--window " + given + ": the series has only " + bound + " values");
+      throw UsageError(windowOption + " " + given + ": the series has only " + bound + " values");
     case Argument::harmonics:
       throw UsageError("--harmonics " + given + ": the number of harmonics must be " +
                        (refusal.rule == Rule::atLeast ? bound + " or more" : "at most " + bound));
@@ -93,10 +93,11 @@ std::string plural(std::int64_t count, const std::string& noun) {
 
 void checkTrend(const TrendRequest& request, std::size_t count) {
   if (request.window && request.oneSided) {
-    throw UsageError("--window and --one-sided are two kinds of trend: give one of them");
+    throw UsageError(request.windowOption + " and --one-sided are two kinds of trend: give one "
+                     "of them");
   }
   if (auto refusal = contract::refusalOf(toContract(request, count))) {
-    refuse(*refusal, "a trend", count);
+    refuse(*refusal, "a trend", count, request.windowOption);
   }
 }
 

@@ -20,6 +20,7 @@ struct TrendRequest {
   std::optional<double> lambda;  // the smoothing weight itself, in place of a period
   std::optional<int> window;     // absent: the trend of the whole series
   bool oneSided = false;         // each value from the values up to it only
+  std::string windowOption = "--window";  // how the command names the window
 };
 
 struct HarmonicRequest {
