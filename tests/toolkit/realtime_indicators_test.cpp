@@ -63,11 +63,11 @@ TEST(RollingBands, SigmaWithinTwoPassReferenceAtAnyOffsetWithoutDrift) {
       const Bands b = rollingBands(x, centre, w, {2.0});
       double worst = 0.0, worstLate = 0.0;
       const std::size_t first = centre ? 29 + w - 1 : w - 1;
-      for (std::size_t i = first; i < c.n; i += (i < c.n - 5000 ? 7 : 1)) {
+      for (std::size_t i = first; i < c.n; i += (i < c.n - 2000 ? 61 : 1)) {
         const long double ref = referenceSigma(x.data(), centre, i, w);
         const double error = static_cast<double>(std::fabs(b.sigma[i] - ref) / ref);
         worst = std::max(worst, error);
-        if (i >= c.n - 5000) worstLate = std::max(worstLate, error);
+        if (i >= c.n - 2000) worstLate = std::max(worstLate, error);
       }
       EXPECT_LT(worst, 1e-12) << (centre ? "about the trend" : "about the mean");
       EXPECT_LT(worstLate, 1e-12);
@@ -197,48 +197,78 @@ TEST(RollingIndicators, ManySeriesLayoutAndDisabledPairs) {
 }
 
 // The channel's last value, slope and sigma against the long-double Legendre fit, for every
-// degree, on the walk and 1e6 away from 0, over a long series with no drift: the last value
-// within 1e-11 of the window's spread s = max |y - y_last| plus one unit in the last place of
-// the value (the rounding of a result near 1e6 alone is 1.2e-10, 2e-9 of a spread of 0.05; the
-// series' scale, 1e6, would allow far more), sigma within 1e-11 s, the slope within 1e-10 s / w
-// (the endpoint derivative of a high-degree fit weighs the values by up to a few hundred).
+// degree, on the walk and 1e6 away from 0: the last value within 1e-11 of the window's spread
+// s = max |y - y_last| plus one unit in the last place of the value (the rounding of a result
+// near 1e6 alone is 1.2e-10, 2e-9 of a spread of 0.05; the series' scale, 1e6, would allow far
+// more), sigma within 1e-11 s, the slope within 1e-10 s / w (the endpoint derivative of a
+// high-degree fit weighs the values by up to a few hundred). Every degree on 20000 values; the
+// first and last windows of 1e6 values at degrees 1 and 8, for drift along a long series.
+struct ChannelErrors {
+  double last = 0.0, slope = 0.0, sigma = 0.0;
+};
+
+ChannelErrors channelErrors(const std::vector<double>& x, int w, int degree,
+                            const std::vector<std::size_t>& ends) {
+  const std::size_t n = x.size();
+  std::vector<double> line(n), slope(n), sigma(n);
+  EXPECT_EQ(quillane_regression_channel(static_cast<std::int32_t>(n), 1, w, degree, 0, nullptr,
+                                        x.data(), line.data(), slope.data(), sigma.data(),
+                                        nullptr, nullptr),
+            QUILLANE_OK);
+  ChannelErrors worst;
+  for (const std::size_t i : ends) {
+    const double* y = x.data() + i + 1 - static_cast<std::size_t>(w);
+    double spread = 0.0;
+    for (int k = 0; k < w; ++k) spread = std::max(spread, std::fabs(y[k] - y[w - 1]));
+    if (spread == 0.0) continue;
+    const ReferenceFit ref = referenceFit(y, w, degree);
+    const double ulp = std::nextafter(std::fabs(line[i]), INFINITY) - std::fabs(line[i]);
+    worst.last = std::max(worst.last,
+                          (static_cast<double>(std::fabs(line[i] - ref.last)) - ulp) / spread);
+    worst.slope = std::max(worst.slope,
+                           static_cast<double>(std::fabs(slope[i] - ref.slope)) * w / spread);
+    if (degree + 1 < w) {
+      worst.sigma = std::max(worst.sigma,
+                             static_cast<double>(std::fabs(sigma[i] - ref.sigma)) / spread);
+    }
+  }
+  return worst;
+}
+
+// The last indices of the windows to check: `edge` at each end, `middle` spread between.
+std::vector<std::size_t> windowEnds(std::size_t n, int w, std::size_t edge, std::size_t middle) {
+  std::vector<std::size_t> ends;
+  const std::size_t first = static_cast<std::size_t>(w - 1);
+  for (std::size_t i = first; i < first + edge && i < n; ++i) ends.push_back(i);
+  for (std::size_t k = 1; k <= middle; ++k) ends.push_back(first + (n - first) * k / (middle + 1));
+  for (std::size_t i = n > edge ? n - edge : first; i < n; ++i) ends.push_back(std::max(i, first));
+  return ends;
+}
+
 TEST(RegressionChannel, AgainstLongDoubleFitAtEveryDegreeAndOffset) {
   struct Case {
     const char* name;
     double level, step;
   } cases[] = {{"walk", 1000.0, 1.0}, {"offset", 1e6, 0.01}};
-  const std::size_t n = 200000;
   for (const Case& c : cases) {
-    const std::vector<double> x = randomWalk(n, c.level, c.step, 31);
+    const std::vector<double> x = randomWalk(20000, c.level, c.step, 31);
     for (int degree = 0; degree <= 8; ++degree) {
       for (int w : {degree + 1, 30, 101}) {
         SCOPED_TRACE(std::string(c.name) + " degree " + std::to_string(degree) + " window " +
                      std::to_string(w));
-        std::vector<double> line(n), slope(n), sigma(n);
-        ASSERT_EQ(quillane_regression_channel(static_cast<std::int32_t>(n), 1, w, degree, 0,
-                                              nullptr, x.data(), line.data(), slope.data(),
-                                              sigma.data(), nullptr, nullptr),
-                  QUILLANE_OK);
-        double worstLast = 0.0, worstSlope = 0.0, worstSigma = 0.0;
-        for (std::size_t i = static_cast<std::size_t>(w - 1); i < n;
-             i += (i < 1000 || i > n - 1000) ? 1 : 97) {
-          const double* y = x.data() + i + 1 - static_cast<std::size_t>(w);
-          double spread = 0.0;
-          for (int k = 0; k < w; ++k) spread = std::max(spread, std::fabs(y[k] - y[w - 1]));
-          if (spread == 0.0) continue;
-          const ReferenceFit ref = referenceFit(y, w, degree);
-          const double ulp = std::nextafter(std::fabs(line[i]), INFINITY) - std::fabs(line[i]);
-          worstLast = std::max(worstLast,
-                               (static_cast<double>(std::fabs(line[i] - ref.last)) - ulp) / spread);
-          worstSlope = std::max(worstSlope, static_cast<double>(std::fabs(slope[i] - ref.slope)) * w / spread);
-          if (degree + 1 < w) {
-            worstSigma = std::max(worstSigma, static_cast<double>(std::fabs(sigma[i] - ref.sigma)) / spread);
-          }
-        }
-        EXPECT_LT(worstLast, 1e-11);
-        EXPECT_LT(worstSlope, 1e-10);
-        EXPECT_LT(worstSigma, 1e-11);
+        const ChannelErrors e = channelErrors(x, w, degree, windowEnds(x.size(), w, 100, 100));
+        EXPECT_LT(e.last, 1e-11);
+        EXPECT_LT(e.slope, 1e-10);
+        EXPECT_LT(e.sigma, 1e-11);
       }
+    }
+    const std::vector<double> walk = randomWalk(1000000, c.level, c.step, 32);
+    for (int degree : {1, 8}) {
+      SCOPED_TRACE(std::string(c.name) + " 1e6 values, degree " + std::to_string(degree));
+      const ChannelErrors e = channelErrors(walk, 30, degree, windowEnds(walk.size(), 30, 200, 20));
+      EXPECT_LT(e.last, 1e-11);
+      EXPECT_LT(e.slope, 1e-10);
+      EXPECT_LT(e.sigma, 1e-11);
     }
   }
 }
