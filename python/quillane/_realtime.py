@@ -49,10 +49,9 @@ def read_factors(factors, function, allow_none=False, check=True):
 
 
 def _window_of(window, n, least=1):
+    """A trailing window of `least` to n values."""
     width = as_integer(window, "window")
-    if not least <= width <= max(n, least):
-        raise ValueError(f"window must be between {least} and the length of x ({n}), got {width}")
-    if width > n:
+    if not least <= width <= n:
         raise ValueError(f"window must be between {least} and the length of x ({n}), got {width}")
     return width
 
@@ -205,7 +204,8 @@ class _Stream:
         other.__setstate__(self.__getstate__())
         return other
 
-    __deepcopy__ = lambda self, memo: self.__copy__()  # noqa: E731
+    def __deepcopy__(self, memo):
+        return self.__copy__()
 
     def _values(self, values, name="values"):
         array = np.ascontiguousarray(np.asarray(values, dtype=np.float64))

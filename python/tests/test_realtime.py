@@ -136,3 +136,14 @@ def test_bands_stream_takes_its_centre_with_each_value():
     assert_same_bits(point.upper[0], upper)
     assert_same_bits(point.lower[0], lower)
     assert_same_bits(point.line, centre)
+
+
+def test_one_pair_under_omit_takes_sigma_over_the_pairs_present():
+    x = WALK[:50].copy()
+    x[[3, 17]] = np.nan
+    centre = quillane.hp_trend(WALK[:50], 20)
+    (upper, lower), = quillane.sigma_bands(x, centre, (2, 0), nan_policy="omit")
+    kept = np.isfinite(x)
+    (expected, _), = quillane.sigma_bands(x[kept], centre[kept], (2,))
+    assert_same_bits(upper[kept], expected)
+    np.testing.assert_allclose(upper - centre, upper[0] - centre[0], rtol=1e-12)  # one sigma
