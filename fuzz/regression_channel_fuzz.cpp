@@ -81,12 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (seriesCount == 0) return 0;
-  quillane_stream_spec spec{QUILLANE_STREAM_CHANNEL, window, degree, pairs,
+  quillane_stream_config config{QUILLANE_STREAM_CHANNEL, window, degree, pairs,
                             {factors[0], factors[1], factors[2]}, nullptr};
   std::size_t bytes = 0;
-  require(quillane_stream_size(&spec, &bytes) == QUILLANE_OK, "the stream refused its spec");
+  require(quillane_stream_size(&config, &bytes) == QUILLANE_OK, "the stream refused its config");
   std::vector<double> state(bytes / sizeof(double) + 1);
-  require(quillane_stream_init(&spec, state.data(), bytes) == QUILLANE_OK, "no stream");
+  require(quillane_stream_init(&config, state.data(), bytes) == QUILLANE_OK, "no stream");
   for (std::int32_t i = 0; i < n; ++i) {
     quillane_stream_point point;
     require(quillane_stream_push(state.data(), 1, series.data() + i, nullptr, &point) ==

@@ -103,12 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The stream of the first series.
   if (seriesCount == 0 || pairs > 3) return 0;
-  quillane_stream_spec spec{withCentre ? QUILLANE_STREAM_BANDS : QUILLANE_STREAM_MEAN_BANDS,
+  quillane_stream_config config{withCentre ? QUILLANE_STREAM_BANDS : QUILLANE_STREAM_MEAN_BANDS,
                             window, 0, pairs, {factors[0], factors[1], factors[2]}, nullptr};
   std::size_t bytes = 0;
-  require(quillane_stream_size(&spec, &bytes) == QUILLANE_OK, "the stream refused its spec");
+  require(quillane_stream_size(&config, &bytes) == QUILLANE_OK, "the stream refused its config");
   std::vector<double> state(bytes / sizeof(double) + 1);
-  require(quillane_stream_init(&spec, state.data(), bytes) == QUILLANE_OK, "no stream");
+  require(quillane_stream_init(&config, state.data(), bytes) == QUILLANE_OK, "no stream");
   for (std::int32_t i = 0; i < n; ++i) {
     quillane_stream_point point;
     require(quillane_stream_push(state.data(), 1, series.data() + i,

@@ -356,14 +356,14 @@ enum quillane_stream_kind {
   QUILLANE_STREAM_CHANNEL = 5
 };
 
-typedef struct quillane_stream_spec {
+typedef struct quillane_stream_config {
   int32_t kind;                   /* enum quillane_stream_kind */
   int32_t window;                 /* the windowed kinds */
   int32_t degree;                 /* QUILLANE_STREAM_CHANNEL: 0 .. 8 */
   int32_t pairCount;              /* bands and channel: 0 .. 3 */
   double factors[3];              /* the first pairCount are read */
   const double *coefficientBlock; /* trend kinds: QUILLANE_HP_BLOCK_SIZE doubles, copied */
-} quillane_stream_spec;
+} quillane_stream_config;
 
 /* The newest values; NaN where a kind has none or its window is not yet full. */
 typedef struct quillane_stream_point {
@@ -375,13 +375,13 @@ typedef struct quillane_stream_point {
   double lower[3];
 } quillane_stream_point;
 
-/* The bytes a state of this spec takes (to *bytes); QUILLANE_ERROR_ARGUMENT for a bad spec. */
+/* The bytes a state of this config takes (to *bytes); QUILLANE_ERROR_ARGUMENT for a bad config. */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_stream_size(
-    const quillane_stream_spec *spec, size_t *bytes);
+    const quillane_stream_config *config, size_t *bytes);
 
 /* Makes `state` (bytes >= quillane_stream_size) a state with no value pushed. */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_stream_init(
-    const quillane_stream_spec *spec, void *state, size_t bytes);
+    const quillane_stream_config *config, void *state, size_t bytes);
 
 /* Pushes values[0 .. count-1] (and centres[0 .. count-1] for QUILLANE_STREAM_BANDS, else
  * ignored and may be NULL); points, when not NULL, receives the newest values after each push.

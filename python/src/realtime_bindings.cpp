@@ -108,7 +108,7 @@ py::tuple regressionChannel(const Panel& x, std::int64_t window, std::int64_t de
   return py::make_tuple(line, slope, sigma, upper, lower);
 }
 
-// One streaming state in memory of its own; the spec's block lives beside it.
+// One streaming state in memory of its own; the config's block lives beside it.
 class Stream {
  public:
   Stream(int kind, std::int32_t window, std::int32_t degree, const std::vector<double>& factors,
@@ -120,7 +120,7 @@ class Stream {
       }
       block_.assign(block->data(), block->data() + QUILLANE_HP_BLOCK_SIZE);
     }
-    const quillane_stream_spec s = spec();
+    const quillane_stream_config s = config();
     std::size_t bytes = 0;
     if (quillane_stream_size(&s, &bytes) != QUILLANE_OK) {
       throw py::value_error("the stream's window, degree or factors are out of range");
@@ -186,7 +186,7 @@ class Stream {
                      memory_.size() * sizeof(double));
   }
 
-  // A state saved by state() of a stream of the same spec.
+  // A state saved by state() of a stream of the same config.
   void restore(const py::bytes& saved) {
     const std::string bytes = saved;
     if (bytes.size() != memory_.size() * sizeof(double)) {
@@ -210,8 +210,8 @@ class Stream {
   }
 
  private:
-  quillane_stream_spec spec() const {
-    quillane_stream_spec s{kind_, window_, degree_, static_cast<std::int32_t>(factors_.size()),
+  quillane_stream_config config() const {
+    quillane_stream_config s{kind_, window_, degree_, static_cast<std::int32_t>(factors_.size()),
                            {0.0, 0.0, 0.0}, block_.empty() ? nullptr : block_.data()};
     for (std::size_t p = 0; p < factors_.size(); ++p) s.factors[p] = factors_[p];
     return s;

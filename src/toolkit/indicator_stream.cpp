@@ -35,17 +35,17 @@ static_assert(sizeof(StreamHeader) % sizeof(double) == 0, "the doubles follow th
 bool windowed(std::int32_t kind) { return kind != QUILLANE_STREAM_ONE_SIDED_TREND; }
 
 // The doubles after the header: the ring (2 window) first, then the kind's own.
-std::int64_t bodyDoubles(const quillane_stream_spec& spec) {
-  const std::int64_t w = spec.window;
-  switch (spec.kind) {
+std::int64_t bodyDoubles(const quillane_stream_config& config) {
+  const std::int64_t w = config.window;
+  switch (config.kind) {
     case QUILLANE_STREAM_ONE_SIDED_TREND: return 0;
     case QUILLANE_STREAM_ROLLING_TREND: return 2 * w + 5 * w;
-    case QUILLANE_STREAM_CHANNEL: return 2 * w + channelFilterDoubles(spec.window, spec.degree);
+    case QUILLANE_STREAM_CHANNEL: return 2 * w + channelFilterDoubles(config.window, config.degree);
     default: return 2 * w;
   }
 }
 
-bool specValid(const quillane_stream_spec& s) {
+bool configValid(const quillane_stream_config& s) {
   const bool pairsValid = s.pairCount >= 0 && s.pairCount <= maxBandPairs;
   switch (s.kind) {
     case QUILLANE_STREAM_ONE_SIDED_TREND: return s.coefficientBlock != nullptr;
@@ -83,9 +83,9 @@ void setPairs(const StreamHeader& h, quillane_stream_point& point) {
 
 }  // namespace
 
-std::size_t streamBytes(const quillane_stream_spec& spec) {
-  if (!specValid(spec)) return 0;
-  const std::int64_t doubles = bodyDoubles(spec);
+std::size_t streamBytes(const quillane_stream_config& config) {
+  if (!configValid(config)) return 0;
+  const std::int64_t doubles = bodyDoubles(config);
   if (doubles > (std::numeric_limits<std::int64_t>::max() / 8) ||
       static_cast<std::uint64_t>(doubles) >
           (std::numeric_limits<std::size_t>::max() - sizeof(StreamHeader)) / sizeof(double)) {
@@ -94,39 +94,40 @@ std::size_t streamBytes(const quillane_stream_spec& spec) {
   return sizeof(StreamHeader) + static_cast<std::size_t>(doubles) * sizeof(double);
 }
 
-void initialiseStream(const quillane_stream_spec& spec, void* state) {
+void initialiseStream(const quillane_stream_config& config, void* state) {
   // The channel's filter is built in working storage first, so a failure writes nothing.
   WorkingStorage<2> storage;
   double* filter = nullptr;
-  if (spec.kind == QUILLANE_STREAM_CHANNEL) {
-    filter = storage.obtain(channelFilterDoubles(spec.window, spec.degree));
-    double* scratch = storage.obtain(channelScratchDoubles(spec.window, spec.degree));
-    const std::int64_t basis = std::int64_t{spec.window} * (spec.degree + 1);
-    buildChannelFilter(spec.window, spec.degree, scratch, filter, filter + basis,
-                       filter + basis + spec.window);
+  if (config.kind == QUILLANE_STREAM_CHANNEL) {
+    filter = storage.obtain(channelFilterDoubles(config.window, config.degree));
+    double* scratch = storage.obtain(channelScratchDoubles(config.window, config.degree));
+    const std::int64_t basis = std::int64_t{config.window} * (config.degree + 1);
+    buildChannelFilter(config.window, config.degree, scratch, filter, filter + basis,
+                       filter + basis + config.window);
   }
   StreamHeader h{};
   h.magic = streamMagic;
-  h.bytes = streamBytes(spec);
-  h.kind = spec.kind;
-  h.window = windowed(spec.kind) ? spec.window : 0;
-  h.degree = spec.kind == QUILLANE_STREAM_CHANNEL ? spec.degree : 0;
-  const bool banded = spec.kind == QUILLANE_STREAM_BANDS ||
-                      spec.kind == QUILLANE_STREAM_MEAN_BANDS ||
-                      spec.kind == QUILLANE_STREAM_CHANNEL;
-  h.pairCount = banded ? spec.pairCount : 0;
-  for (std::int32_t p = 0; p < h.pairCount; ++p) h.factors[p] = spec.factors[p];
-  if (spec.kind == QUILLANE_STREAM_ONE_SIDED_TREND || spec.kind == QUILLANE_STREAM_ROLLING_TREND) {
-    std::memcpy(h.block, spec.coefficientBlock, sizeof h.block);
+  h.bytes = streamBytes(config);
+  h.kind = config.kind;
+  h.window = windowed(config.kind) ? config.window : 0;
+  h.degree = config.kind == QUILLANE_STREAM_CHANNEL ? config.degree : 0;
+  const bool banded = config.kind == QUILLANE_STREAM_BANDS ||
+                      config.kind == QUILLANE_STREAM_MEAN_BANDS ||
+                      config.kind == QUILLANE_STREAM_CHANNEL;
+  h.pairCount = banded ? config.pairCount : 0;
+  for (std::int32_t p = 0; p < h.pairCount; ++p) h.factors[p] = config.factors[p];
+  if (config.kind == QUILLANE_STREAM_ONE_SIDED_TREND ||
+      config.kind == QUILLANE_STREAM_ROLLING_TREND) {
+    std::memcpy(h.block, config.coefficientBlock, sizeof h.block);
   }
   h.newest = {0, nan(), nan(), nan(), {nan(), nan(), nan()}, {nan(), nan(), nan()}};
   header(state) = h;
   double* rest = body(state);
   const std::int64_t ring = 2 * std::int64_t{h.window};
   for (std::int64_t k = 0; k < ring; ++k) rest[k] = 0.0;
-  if (spec.kind == QUILLANE_STREAM_ROLLING_TREND) {
+  if (config.kind == QUILLANE_STREAM_ROLLING_TREND) {
     factoriseTrend(h.block, h.window, reinterpret_cast<RowFactor*>(rest + ring));
-  } else if (spec.kind == QUILLANE_STREAM_CHANNEL) {
+  } else if (config.kind == QUILLANE_STREAM_CHANNEL) {
     std::memcpy(rest + ring, filter,
                 static_cast<std::size_t>(channelFilterDoubles(h.window, h.degree)) *
                     sizeof(double));
@@ -140,8 +141,8 @@ bool isStream(const void* state) {
   StreamHeader h;
   std::memcpy(&h, state, sizeof h);
   if (h.magic != streamMagic) return false;
-  quillane_stream_spec spec{h.kind, h.window, h.degree, h.pairCount, {}, h.block};
-  return specValid(spec) && h.bytes == streamBytes(spec) && h.count >= 0;
+  quillane_stream_config config{h.kind, h.window, h.degree, h.pairCount, {}, h.block};
+  return configValid(config) && h.bytes == streamBytes(config) && h.count >= 0;
 }
 
 bool streamTakesCentres(const void* state) {

@@ -15,12 +15,12 @@
 
 namespace quillane {
 
-// The bytes of a state for a spec, or 0 when the spec is outside the contract.
-std::size_t streamBytes(const quillane_stream_spec& spec);
+// The bytes of a state for a config, or 0 when the config is outside the contract.
+std::size_t streamBytes(const quillane_stream_config& config);
 
-// Builds the state (bytes >= streamBytes(spec), checked by the caller); may throw
+// Builds the state (bytes >= streamBytes(config), checked by the caller); may throw
 // std::bad_alloc before it writes anything.
-void initialiseStream(const quillane_stream_spec& spec, void* state);
+void initialiseStream(const quillane_stream_config& config, void* state);
 
 // Whether memory holds a state initialised by initialiseStream (and not since overwritten in
 // its header).

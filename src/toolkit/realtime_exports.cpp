@@ -61,24 +61,24 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_regression_channel(
 }
 
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_stream_size(
-    const quillane_stream_spec* spec, std::size_t* bytes) {
-  if (spec == nullptr || bytes == nullptr) return QUILLANE_ERROR_ARGUMENT;
-  const std::size_t size = quillane::streamBytes(*spec);
+    const quillane_stream_config* config, std::size_t* bytes) {
+  if (config == nullptr || bytes == nullptr) return QUILLANE_ERROR_ARGUMENT;
+  const std::size_t size = quillane::streamBytes(*config);
   if (size == 0) return QUILLANE_ERROR_ARGUMENT;
   *bytes = size;
   return QUILLANE_OK;
 }
 
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_stream_init(
-    const quillane_stream_spec* spec, void* state, std::size_t bytes) {
-  if (spec == nullptr || state == nullptr ||
+    const quillane_stream_config* config, void* state, std::size_t bytes) {
+  if (config == nullptr || state == nullptr ||
       reinterpret_cast<std::uintptr_t>(state) % alignof(double) != 0) {
     return QUILLANE_ERROR_ARGUMENT;
   }
-  const std::size_t size = quillane::streamBytes(*spec);
+  const std::size_t size = quillane::streamBytes(*config);
   if (size == 0 || bytes < size) return QUILLANE_ERROR_ARGUMENT;
   return quillane::runToolkit([&] {
-    quillane::initialiseStream(*spec, state);
+    quillane::initialiseStream(*config, state);
     return QUILLANE_OK;
   });
 }

@@ -83,9 +83,9 @@ const AllocatingCall allocatingCalls[] = {
     // The same, with the state (in the caller's memory) written only once both are held.
     {"ChannelStream", 2,
      [](CallerArrays& a) {
-       const quillane_stream_spec spec{QUILLANE_STREAM_CHANNEL, 9, 2, 1, {2.0, 0.0, 0.0},
+       const quillane_stream_config config{QUILLANE_STREAM_CHANNEL, 9, 2, 1, {2.0, 0.0, 0.0},
                                        nullptr};
-       return quillane_stream_init(&spec, a.output.data(), a.output.size() * sizeof(double));
+       return quillane_stream_init(&config, a.output.data(), a.output.size() * sizeof(double));
      }},
 };
 

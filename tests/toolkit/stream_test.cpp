@@ -1,6 +1,6 @@
 // The streaming states: after every push the newest values are bit for bit the batch functions'
 // values at that index, for random lengths with NaN, through snapshots taken and rolled back by
-// memcpy; bad specs and states are refused, writing nothing.
+// memcpy; bad configs and states are refused, writing nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,38 +26,38 @@ struct BatchColumns {
   std::vector<double> line, slope, sigma, upper, lower;  // upper/lower: 3 blocks of n
 };
 
-BatchColumns batch(const quillane_stream_spec& spec, const std::vector<double>& x,
+BatchColumns batch(const quillane_stream_config& config, const std::vector<double>& x,
                    const std::vector<double>& centre) {
   const auto n = static_cast<std::int32_t>(x.size());
   BatchColumns b{std::vector<double>(x.size(), nan), std::vector<double>(x.size(), nan),
                  std::vector<double>(x.size(), nan), std::vector<double>(3 * x.size(), nan),
                  std::vector<double>(3 * x.size(), nan)};
   int status = QUILLANE_OK;
-  switch (spec.kind) {
+  switch (config.kind) {
     case QUILLANE_STREAM_ONE_SIDED_TREND:
-      status = quillane_hp_trend_one_sided(spec.coefficientBlock, n, x.data(), b.line.data());
+      status = quillane_hp_trend_one_sided(config.coefficientBlock, n, x.data(), b.line.data());
       break;
     case QUILLANE_STREAM_ROLLING_TREND:
-      if (spec.window <= n) {
-        status = quillane_hp_trend_rolling(spec.coefficientBlock, n, spec.window, x.data(),
+      if (config.window <= n) {
+        status = quillane_hp_trend_rolling(config.coefficientBlock, n, config.window, x.data(),
                                            b.line.data());
       }
       break;
     case QUILLANE_STREAM_CHANNEL:
-      if (spec.window <= n) {
-        status = quillane_regression_channel(n, 1, spec.window, spec.degree, spec.pairCount,
-                                             spec.factors, x.data(), b.line.data(),
+      if (config.window <= n) {
+        status = quillane_regression_channel(n, 1, config.window, config.degree, config.pairCount,
+                                             config.factors, x.data(), b.line.data(),
                                              b.slope.data(), b.sigma.data(), b.upper.data(),
                                              b.lower.data());
       }
       break;
     default:
-      if (spec.window <= n) {
+      if (config.window <= n) {
         status = quillane_bands_rolling(
-            n, 1, spec.window, spec.pairCount, spec.factors, x.data(),
-            spec.kind == QUILLANE_STREAM_BANDS ? centre.data() : nullptr, b.line.data(),
+            n, 1, config.window, config.pairCount, config.factors, x.data(),
+            config.kind == QUILLANE_STREAM_BANDS ? centre.data() : nullptr, b.line.data(),
             b.sigma.data(), b.upper.data(), b.lower.data());
-      } else if (spec.kind == QUILLANE_STREAM_BANDS) {
+      } else if (config.kind == QUILLANE_STREAM_BANDS) {
         b.line = centre;  // the whole series is warm-up: the line is the centre
       }
       break;
@@ -67,26 +67,26 @@ BatchColumns batch(const quillane_stream_spec& spec, const std::vector<double>& 
 }
 
 void expectPoint(const quillane_stream_point& p, const BatchColumns& b, std::size_t i,
-                 const quillane_stream_spec& spec) {
+                 const quillane_stream_config& config) {
   const std::size_t n = b.line.size();
   ASSERT_EQ(p.count, static_cast<std::int64_t>(i + 1));
   ASSERT_PRED_FORMAT2(sameBits, p.line, b.line[i]) << "index " << i;
-  if (spec.kind == QUILLANE_STREAM_CHANNEL) ASSERT_PRED_FORMAT2(sameBits, p.slope, b.slope[i]);
-  const bool banded = spec.kind >= QUILLANE_STREAM_BANDS;
+  if (config.kind == QUILLANE_STREAM_CHANNEL) ASSERT_PRED_FORMAT2(sameBits, p.slope, b.slope[i]);
+  const bool banded = config.kind >= QUILLANE_STREAM_BANDS;
   if (!banded) return;
   ASSERT_PRED_FORMAT2(sameBits, p.sigma, b.sigma[i]) << "index " << i;
-  for (int q = 0; q < spec.pairCount; ++q) {
-    if (!(spec.factors[q] > 0.0)) continue;
+  for (int q = 0; q < config.pairCount; ++q) {
+    if (!(config.factors[q] > 0.0)) continue;
     ASSERT_PRED_FORMAT2(sameBits, p.upper[q], b.upper[q * n + i]);
     ASSERT_PRED_FORMAT2(sameBits, p.lower[q], b.lower[q * n + i]);
   }
 }
 
-std::vector<unsigned char> newState(const quillane_stream_spec& spec) {
+std::vector<unsigned char> newState(const quillane_stream_config& config) {
   std::size_t bytes = 0;
-  EXPECT_EQ(quillane_stream_size(&spec, &bytes), QUILLANE_OK);
+  EXPECT_EQ(quillane_stream_size(&config, &bytes), QUILLANE_OK);
   std::vector<unsigned char> state(bytes + 8);
-  EXPECT_EQ(quillane_stream_init(&spec, state.data(), state.size()), QUILLANE_OK);
+  EXPECT_EQ(quillane_stream_init(&config, state.data(), state.size()), QUILLANE_OK);
   return state;
 }
 
@@ -99,34 +99,34 @@ TEST(Streams, EveryStepIsTheBatchValueThroughSnapshots) {
   std::uniform_int_distribution<int> pick(0, 1 << 30);
   const std::vector<double> block = preparedBlock(40);
   for (int round = 0; round < 200; ++round) {
-    quillane_stream_spec spec{};
-    spec.kind = 1 + round % 5;
-    spec.window = 1 + pick(engine) % 40;
-    if (spec.kind == QUILLANE_STREAM_ROLLING_TREND && spec.window < 2) spec.window = 2;
-    spec.degree = pick(engine) % 9;
-    if (spec.kind == QUILLANE_STREAM_CHANNEL && spec.window < spec.degree + 1) {
-      spec.window = spec.degree + 1 + pick(engine) % 5;
+    quillane_stream_config config{};
+    config.kind = 1 + round % 5;
+    config.window = 1 + pick(engine) % 40;
+    if (config.kind == QUILLANE_STREAM_ROLLING_TREND && config.window < 2) config.window = 2;
+    config.degree = pick(engine) % 9;
+    if (config.kind == QUILLANE_STREAM_CHANNEL && config.window < config.degree + 1) {
+      config.window = config.degree + 1 + pick(engine) % 5;
     }
-    spec.pairCount = pick(engine) % 4;
-    for (double& f : spec.factors) f = (pick(engine) % 4) * 0.75;  // 0 disables a pair
-    spec.coefficientBlock = block.data();
+    config.pairCount = pick(engine) % 4;
+    for (double& f : config.factors) f = (pick(engine) % 4) * 0.75;  // 0 disables a pair
+    config.coefficientBlock = block.data();
     const std::size_t n = 1 + static_cast<std::size_t>(pick(engine) % 300);
     std::vector<double> x = randomWalk(n, round % 2 ? 1e6 : 100.0, round % 2 ? 0.01 : 1.0,
                                        static_cast<std::uint64_t>(round));
     std::vector<double> centre(n);
     for (std::size_t i = 0; i < n; ++i) centre[i] = x[i] + std::sin(0.3 * i);
     if (round % 3 == 0) x[static_cast<std::size_t>(pick(engine)) % n] = nan;
-    const BatchColumns expected = batch(spec, x, centre);
-    SCOPED_TRACE("kind " + std::to_string(spec.kind) + " window " + std::to_string(spec.window) +
-                 " degree " + std::to_string(spec.degree) + " n " + std::to_string(n));
+    const BatchColumns expected = batch(config, x, centre);
+    SCOPED_TRACE("kind " + std::to_string(config.kind) + " window " + std::to_string(config.window) +
+                 " degree " + std::to_string(config.degree) + " n " + std::to_string(n));
 
-    std::vector<unsigned char> state = newState(spec);
+    std::vector<unsigned char> state = newState(config);
     std::vector<unsigned char> snapshot = state;
     std::size_t snapshotAt = 0;
     for (std::size_t i = 0; i < n; ++i) {
       quillane_stream_point point;
       ASSERT_EQ(quillane_stream_push(state.data(), 1, &x[i], &centre[i], &point), QUILLANE_OK);
-      expectPoint(point, expected, i, spec);
+      expectPoint(point, expected, i, config);
       if (pick(engine) % 17 == 0) {
         snapshot = state;
         snapshotAt = i + 1;
@@ -139,28 +139,28 @@ TEST(Streams, EveryStepIsTheBatchValueThroughSnapshots) {
         for (std::size_t j = snapshotAt; j <= i; ++j) {
           ASSERT_EQ(quillane_stream_push(state.data(), 1, &x[j], &centre[j], &point),
                     QUILLANE_OK);
-          expectPoint(point, expected, j, spec);
+          expectPoint(point, expected, j, config);
         }
       }
     }
     quillane_stream_point newest;
     ASSERT_EQ(quillane_stream_newest(state.data(), &newest), QUILLANE_OK);
-    expectPoint(newest, expected, n - 1, spec);
+    expectPoint(newest, expected, n - 1, config);
 
     // Many at once: the same points.
-    std::vector<unsigned char> many = newState(spec);
+    std::vector<unsigned char> many = newState(config);
     std::vector<quillane_stream_point> points(n);
     ASSERT_EQ(quillane_stream_push(many.data(), static_cast<std::int32_t>(n), x.data(),
                                    centre.data(), points.data()), QUILLANE_OK);
-    for (std::size_t i = 0; i < n; ++i) expectPoint(points[i], expected, i, spec);
+    for (std::size_t i = 0; i < n; ++i) expectPoint(points[i], expected, i, config);
   }
 }
 
 // A state made elsewhere in memory (copied to another buffer) carries on the same.
 TEST(Streams, StateIsRelocatable) {
   const std::vector<double> block = preparedBlock(10);
-  quillane_stream_spec spec{QUILLANE_STREAM_CHANNEL, 25, 3, 2, {2.0, 1.0, 0.0}, nullptr};
-  std::vector<unsigned char> a = newState(spec);
+  quillane_stream_config config{QUILLANE_STREAM_CHANNEL, 25, 3, 2, {2.0, 1.0, 0.0}, nullptr};
+  std::vector<unsigned char> a = newState(config);
   const std::vector<double> x = randomWalk(100, 5.0, 1.0, 4);
   ASSERT_EQ(quillane_stream_push(a.data(), 50, x.data(), nullptr, nullptr), QUILLANE_OK);
   std::vector<double> moved((a.size() + 7) / 8 + 3);
@@ -178,7 +178,7 @@ TEST(Streams, StateIsRelocatable) {
 TEST(Streams, RefusalsLeaveEverythingAsItWas) {
   const std::vector<double> block = preparedBlock(10);
   std::size_t bytes = 12345;
-  const quillane_stream_spec bad[] = {
+  const quillane_stream_config bad[] = {
       {0, 5, 0, 0, {}, nullptr},
       {QUILLANE_STREAM_ONE_SIDED_TREND, 0, 0, 0, {}, nullptr},
       {QUILLANE_STREAM_ROLLING_TREND, 1, 0, 0, {}, block.data()},
@@ -188,14 +188,14 @@ TEST(Streams, RefusalsLeaveEverythingAsItWas) {
       {QUILLANE_STREAM_CHANNEL, 3, 3, 0, {}, nullptr},
       {QUILLANE_STREAM_CHANNEL, 5, -1, 0, {}, nullptr},
   };
-  for (const auto& spec : bad) {
-    EXPECT_EQ(quillane_stream_size(&spec, &bytes), QUILLANE_ERROR_ARGUMENT) << spec.kind;
+  for (const auto& config : bad) {
+    EXPECT_EQ(quillane_stream_size(&config, &bytes), QUILLANE_ERROR_ARGUMENT) << config.kind;
     EXPECT_EQ(bytes, 12345u);
     std::vector<unsigned char> memory(4096, 0xab);
-    EXPECT_EQ(quillane_stream_init(&spec, memory.data(), memory.size()), QUILLANE_ERROR_ARGUMENT);
+    EXPECT_EQ(quillane_stream_init(&config, memory.data(), memory.size()), QUILLANE_ERROR_ARGUMENT);
     EXPECT_EQ(memory, std::vector<unsigned char>(4096, 0xab));
   }
-  const quillane_stream_spec good{QUILLANE_STREAM_BANDS, 4, 0, 1, {2.0}, nullptr};
+  const quillane_stream_config good{QUILLANE_STREAM_BANDS, 4, 0, 1, {2.0}, nullptr};
   ASSERT_EQ(quillane_stream_size(&good, &bytes), QUILLANE_OK);
   std::vector<double> memory(bytes / 8 + 2, 7.0);
   EXPECT_EQ(quillane_stream_init(&good, memory.data(), bytes - 1), QUILLANE_ERROR_ARGUMENT);

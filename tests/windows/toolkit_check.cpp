@@ -227,12 +227,12 @@ void checkToolkit(const char* toolkitPath, const char* corePath) {
   std::vector<double> fitted(length), slope(length);
   CHECK(channel(length, 1, 30, 2, 0, nullptr, values.data(), fitted.data(), slope.data(), nullptr,
                 nullptr, nullptr) == QUILLANE_OK);
-  const quillane_stream_spec spec{QUILLANE_STREAM_CHANNEL, 30, 2, 0, {0.0, 0.0, 0.0}, nullptr};
+  const quillane_stream_config config{QUILLANE_STREAM_CHANNEL, 30, 2, 0, {0.0, 0.0, 0.0}, nullptr};
   std::size_t bytes = 0;
-  CHECK(streamSize(&spec, &bytes) == QUILLANE_OK);
+  CHECK(streamSize(&config, &bytes) == QUILLANE_OK);
   std::vector<double> state(bytes / sizeof(double) + 1);
   std::vector<quillane_stream_point> points(length);
-  CHECK(streamInit(&spec, state.data(), bytes) == QUILLANE_OK);
+  CHECK(streamInit(&config, state.data(), bytes) == QUILLANE_OK);
   CHECK(streamPush(state.data(), length, values.data(), nullptr, points.data()) == QUILLANE_OK);
   differing = 0;
   for (std::int32_t i = 0; i < length; ++i) {
@@ -264,9 +264,9 @@ void checkToolkit(const char* toolkitPath, const char* corePath) {
                std::int32_t{2}, std::int32_t{0}, static_cast<const double*>(nullptr),
                values.data(), fitted.data(), slope.data(), static_cast<double*>(nullptr),
                static_cast<double*>(nullptr), static_cast<double*>(nullptr));
-  checkCleanUp(toolkit, "quillane_stream_size", &spec, &bytes);
+  checkCleanUp(toolkit, "quillane_stream_size", &config, &bytes);
   // size_t is a 32-bit slot there, as an int32_t.
-  checkCleanUp(toolkit, "quillane_stream_init", &spec, static_cast<void*>(state.data()),
+  checkCleanUp(toolkit, "quillane_stream_init", &config, static_cast<void*>(state.data()),
                static_cast<std::int32_t>(bytes));
   checkCleanUp(toolkit, "quillane_stream_push", static_cast<void*>(state.data()), std::int32_t{1},
                values.data(), static_cast<const double*>(nullptr),
