@@ -10,6 +10,7 @@
 #include "harmonic_report.h"
 #include "library_calls.h"
 #include "number_format.h"
+#include "regression/degree_dispatch.h"
 
 namespace quillane::cli {
 
@@ -156,7 +157,61 @@ Computed computeHarmonic(const Series& series, const HarmonicRequest& request,
   return {{"harmonic", std::move(fit.model)}, 0, count};
 }
 
+namespace {
+
+// A trailing window of `least` values or more, within the series; the rolling indicators read
+// every value, so a missing one is refused.
+void checkWindow(int window, int least, const Series& series, const std::string& what) {
+  const auto count = static_cast<long>(series.values.size());
+  if (window < least) {
+    throw UsageError("--window " + std::to_string(window) + ": the window of " + what +
+                     " must hold at least " + std::to_string(least) +
+                     (least == 1 ? " value" : " values"));
+  }
+  if (window > count) {
+    throw UsageError("--window " + std::to_string(window) + ": the series has only " +
+                     std::to_string(count) + " values");
+  }
+  refuseMissing(series, 0, series.values.size(), what + " needs", false);
+}
+
+Computed computeChannel(const Series& series, const RegressRequest& request) {
+  if (request.degree < 0 || request.degree > maxRegressionDegree) {
+    throw UsageError("--degree " + std::to_string(request.degree) +
+                     ": the degree must be between 0 and " + std::to_string(maxRegressionDegree));
+  }
+  const int window = *request.window;
+  checkWindow(window, request.degree + 1, series, "a regression channel of degree " +
+                                                      std::to_string(request.degree));
+  warn(nonFiniteWarnings(series, 0, series.values.size(),
+                         "the channel of every window that holds it is NaN"));
+  return {{"channel", channelOf(series.values, window, request.degree, {}).line}, window - 1,
+          static_cast<int>(series.values.size()) - window + 1};
+}
+
+}  // namespace
+
+std::vector<BandPair> computeWindowedBands(const Series& series, const Computed& centre,
+                                           const std::vector<double>& factors, int window,
+                                           const RegressRequest* channel) {
+  checkFactors(factors);
+  if (channel != nullptr) {
+    return channelOf(series.values, *channel->window, channel->degree, factors).bands;
+  }
+  checkWindow(window, 1, series, "rolling bands");
+  if (window > centre.count) {
+    throw UsageError("--window " + std::to_string(window) + ": the centre line has only " +
+                     std::to_string(centre.count) + " values");
+  }
+  if (anyNonFinite(centre.line.values, centre.first, centre.count)) {
+    warn({"a centre value is not finite: the bands of every window that holds it are NaN"});
+  }
+  return rollingBandsAround(series.values, centre.line.values, factors, window, centre.first,
+                            centre.count);
+}
+
 Computed computeRegression(const Series& series, RegressRequest request) {
+  if (request.window) return computeChannel(series, request);
   checkRegress(request, series.values.size());
   warn(regressionWarnings(request, series.values.size()));
   const int span = *request.span;  // settled by checkRegress

@@ -40,6 +40,14 @@ std::vector<BandPair> computeBands(const Series& series, const Computed& centre,
                                    const std::vector<double>& factors, MissingPolicy missing,
                                    const Series* centreColumn);
 
+// Band pairs whose sigma runs over the trailing window of `window` values about the centre
+// over its defined rows (the whole series read: a missing value is refused); with `channel`
+// (a regression request with a window), the regression channel's own bands from each window's
+// residual sigma.
+std::vector<BandPair> computeWindowedBands(const Series& series, const Computed& centre,
+                                           const std::vector<double>& factors, int window,
+                                           const RegressRequest* channel);
+
 // Prints each warning to standard error as "quillane: warning: ...".
 void warn(const std::vector<std::string>& warnings);
 // Prints "quillane: note: ..." for what the command did on its own accord.

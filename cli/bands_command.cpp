@@ -1,6 +1,9 @@
-// quillane bands: two or three band pairs around a centre line that is either a column of
-// the file or computed in the same run (trend, harmonic model or regression).
+// quillane bands: one to three band pairs around a centre line that is either a column of
+// the file or computed in the same run (trend, harmonic model or regression); with --window,
+// real-time bands whose sigma runs over the trailing window (around a regression: the
+// regression channel of each window and its residual sigma).
 #include <memory>
+#include <optional>
 
 #include "analyses.h"
 #include "cli_error.h"
@@ -19,13 +22,14 @@ Command addBandsCommand(CLI::App& app) {
     TrendRequest trend;
     HarmonicRequest harmonic;
     RegressRequest regress;
+    std::optional<int> window;  // the bands' trailing window
   };
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
       "bands", "deviation bands at multiples of the RMS distance between the series and a centre");
   addInputOptions(*command, options->input);
   // Split by readFactors rather than by the parser, which would drop an empty item silently.
-  command->add_option("-f,--factors", options->factors, "two or three multiples of sigma, e.g. 1,2 or 1,2,3")
+  command->add_option("-f,--factors", options->factors, "one to three multiples of sigma, e.g. 2 or 1,2,3 (0 draws no pair)")
       ->type_name("A,B[,C]")
       ->required()
       ->expected(1, 3);
@@ -38,7 +42,12 @@ Command addBandsCommand(CLI::App& app) {
                            ->type_name("LINE")
                            ->check(CLI::IsMember({"trend", "harmonic", "regress"}));
   centreOption->excludes(aroundOption);
-  addTrendOptions(*command, options->trend, false);
+  addDecimalOption(*command, "-w,--window", options->window,
+                   "real-time bands: sigma over the trailing window of N values ending at each "
+                   "row (divisor N + 1), never revised by later rows; with --around regress, the "
+                   "regression channel of each window (--degree) and its residual sigma")
+      ->type_name("N");
+  addTrendOptions(*command, options->trend, false, "--trend-window");
   addHarmonicOptions(*command, options->harmonic);
   addRegressOptions(*command, options->regress);
   addOutputOptions(*command, options->output);
@@ -47,7 +56,11 @@ Command addBandsCommand(CLI::App& app) {
       "Examples:\n"
       "  quillane bands --factors 1,2 --around trend --period 40 --column realgdp data/macrodata.csv\n"
       "  quillane regress --degree 2 --first 100 --span 80 --column realgdp -o results.csv data/macrodata.csv\n"
-      "  quillane bands --factors 1,2,3 --centre fitted --column realgdp results.csv");
+      "  quillane bands --factors 1,2,3 --centre fitted --column realgdp results.csv\n"
+      "  quillane bands --factors 2 --window 20 --around trend --period 40 --trend-window 60 "
+      "--column realgdp data/macrodata.csv\n"
+      "  quillane bands --factors 2 --window 30 --around regress --degree 1 --column realgdp "
+      "data/macrodata.csv");
   return {command, [options, command] {
             if (options->centreColumn.empty() && options->around.empty()) {
               throw UsageError("bands needs a centre line: --centre COLUMN or --around "
@@ -75,11 +88,19 @@ Command addBandsCommand(CLI::App& app) {
             } else if (options->around == "harmonic") {
               centre = computeHarmonic(analysis.series, options->harmonic);
             } else {
+              if (options->window) options->regress.window = options->window;
               centre = computeRegression(analysis.series, options->regress);
             }
             analysis.title += " around " + centre.line.name;
-            analysis.bands =
-                computeBands(analysis.series, centre, factors, missing, centreColumn);
+            if (options->window) {
+              analysis.title += ", window " + std::to_string(*options->window);
+              analysis.bands = computeWindowedBands(
+                  analysis.series, centre, factors, *options->window,
+                  options->regress.window ? &options->regress : nullptr);
+            } else {
+              analysis.bands =
+                  computeBands(analysis.series, centre, factors, missing, centreColumn);
+            }
             analysis.lines.push_back(std::move(centre.line));
             writeResults(analysis, options->output);
           }};

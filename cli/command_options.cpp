@@ -185,7 +185,8 @@ void addOutputOptions(CLI::App& command, OutputOptions& options) {
       ->check(nonEmptyPath());
 }
 
-void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequired) {
+void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequired,
+                     const char* windowOption) {
   auto* period = addDecimalOption(
       command, "-p,--period", request.period,
       std::string("cut-off period of the Hodrick-Prescott trend, N samples (2 or more)") +
@@ -213,7 +214,9 @@ void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequire
                      "with --lamb ravn-uhlig: S observations a year (4 quarterly, 12 monthly, "
                      "52 weekly)")
       ->type_name("S");
-  addDecimalOption(command, "-w,--window", request.window,
+  const std::string names = windowOption;
+  request.windowOption = names.substr(names.rfind(',') == std::string::npos ? 0 : names.rfind(',') + 1);
+  addDecimalOption(command, windowOption, request.window,
                    "rolling trend: the trend of each window of N values (2 or more) ending at a "
                    "row, taken at its last value (one factorisation for all windows)")
       ->type_name("N");
@@ -240,6 +243,13 @@ void addRegressOptions(CLI::App& command, RegressRequest& request) {
                    "the segment is --first .. --first + SPAN (SPAN + 1 points, SPAN 0 or more); "
                    "default: to the last value")
       ->type_name("SPAN");
+  if (command.get_name() == "regress") {
+    addDecimalOption(command, "-w,--window", request.window,
+                     "regression channel: the fit of each trailing window of N values, taken at "
+                     "its last value (one fixed filter for all windows; --first and --span do "
+                     "not apply)")
+        ->type_name("N");
+  }
 }
 
 void checkOutputOptions(const OutputOptions& output, const FileIdentity& input, bool withCsv,

@@ -43,7 +43,9 @@ struct Command {
 
 void addInputOptions(CLI::App& command, InputOptions& options);
 void addOutputOptions(CLI::App& command, OutputOptions& options);
-void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequired);
+// windowOption names the rolling trend's window ("--trend-window" where --window is another's).
+void addTrendOptions(CLI::App& command, TrendRequest& request, bool trendRequired,
+                     const char* windowOption = "-w,--window");
 void addHarmonicOptions(CLI::App& command, HarmonicRequest& request);
 void addRegressOptions(CLI::App& command, RegressRequest& request);
 

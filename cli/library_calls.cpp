@@ -109,26 +109,80 @@ std::vector<double> regressionOf(const std::vector<double>& series, int degree, 
   return fitted;
 }
 
+namespace {
+
+// The drawn pairs of windowed bands written in blocks of `length` (pair p at p * length), as
+// BandPairs numbered by the factor's place, placed at rows first .. first + length - 1.
+std::vector<BandPair> drawnPairs(const std::vector<double>& factors, const std::vector<double>& upper,
+                                 const std::vector<double>& lower, std::size_t rows,
+                                 std::size_t first, std::size_t length) {
+  std::vector<BandPair> pairs;
+  for (std::size_t p = 0; p < factors.size(); ++p) {
+    if (!(factors[p] > 0.0)) continue;
+    const std::string number = std::to_string(p + 1);
+    BandPair pair{factors[p], "upper" + number, "lower" + number,
+                  std::vector<double>(rows, notDefined), std::vector<double>(rows, notDefined)};
+    for (std::size_t i = 0; i < length; ++i) {
+      pair.upper[first + i] = upper[p * length + i];
+      pair.lower[first + i] = lower[p * length + i];
+    }
+    pairs.push_back(std::move(pair));
+  }
+  return pairs;
+}
+
+}  // namespace
+
+ChannelFit channelOf(const std::vector<double>& series, int window, int degree,
+                     const std::vector<double>& factors) {
+  const std::size_t n = series.size();
+  const auto pairs = static_cast<std::int32_t>(factors.size());
+  ChannelFit fit{std::vector<double>(n), {}};
+  std::vector<double> upper(n * factors.size()), lower(upper.size());
+  succeedOrThrow(quillane_regression_channel(countOf(series), 1, window, degree, pairs,
+                                             factors.data(), series.data(), fit.line.data(),
+                                             nullptr, nullptr, upper.data(), lower.data()));
+  fit.bands = drawnPairs(factors, upper, lower, n, 0, n);
+  return fit;
+}
+
+std::vector<BandPair> rollingBandsAround(const std::vector<double>& series,
+                                         const std::vector<double>& centre,
+                                         const std::vector<double>& factors, int window, int first,
+                                         int count) {
+  const auto length = static_cast<std::size_t>(count);
+  std::vector<double> upper(length * factors.size()), lower(upper.size());
+  succeedOrThrow(quillane_bands_rolling(count, 1, window, static_cast<std::int32_t>(factors.size()),
+                                        factors.data(), series.data() + first,
+                                        centre.data() + first, nullptr, nullptr, upper.data(),
+                                        lower.data()));
+  return drawnPairs(factors, upper, lower, series.size(), static_cast<std::size_t>(first), length);
+}
+
 std::vector<BandPair> bandsAround(const std::vector<double>& series,
                                   const std::vector<double>& centre,
                                   const std::vector<double>& factors, int first, int count) {
-  std::vector<BandPair> pairs;
-  for (std::size_t p = 0; p < factors.size(); ++p) {
+  // Three pairs at most, those of a factor of 0 (or of no factor) drawn by no one: the routine
+  // never touches their arrays.
+  std::vector<BandPair> all;
+  double given[3] = {0.0, 0.0, 0.0};
+  for (std::size_t p = 0; p < 3; ++p) {
     const std::string number = std::to_string(p + 1);
-    pairs.push_back({factors[p], "upper" + number, "lower" + number,
-                     std::vector<double>(series.size(), notDefined),
-                     std::vector<double>(series.size(), notDefined)});
+    if (p < factors.size()) given[p] = factors[p];
+    const std::size_t length = given[p] > 0.0 ? series.size() : 0;
+    all.push_back({given[p], "upper" + number, "lower" + number,
+                   std::vector<double>(length, notDefined), std::vector<double>(length, notDefined)});
   }
   const double* s = series.data() + first;
   const double* c = centre.data() + first;
-  auto at = [first](std::vector<double>& band) { return band.data() + first; };
-  if (pairs.size() == 3) {
-    sigma3Bands(count, factors[0], factors[1], factors[2], s, c, at(pairs[0].upper),
-                at(pairs[0].lower), at(pairs[1].upper), at(pairs[1].lower), at(pairs[2].upper),
-                at(pairs[2].lower));
-  } else {
-    sigmaBands(count, factors[0], factors[1], s, c, at(pairs[0].upper), at(pairs[0].lower),
-               at(pairs[1].upper), at(pairs[1].lower));
+  auto at = [first](std::vector<double>& band) {
+    return band.empty() ? nullptr : band.data() + first;
+  };
+  sigma3Bands(count, given[0], given[1], given[2], s, c, at(all[0].upper), at(all[0].lower),
+              at(all[1].upper), at(all[1].lower), at(all[2].upper), at(all[2].lower));
+  std::vector<BandPair> pairs;
+  for (BandPair& pair : all) {
+    if (pair.factor > 0.0) pairs.push_back(std::move(pair));
   }
   return pairs;
 }

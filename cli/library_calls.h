@@ -55,6 +55,23 @@ HarmonicFit harmonicFitOf(const std::vector<double>& series, int harmonics, doub
 
 // iRegrV1 over indices first .. first + span; NaN elsewhere, and everywhere when the normal
 // equations are singular (the library then writes nothing).
+// The regression channel of each trailing window (the toolkit's quillane_regression_channel):
+// the fitted last values, and a band pair per factor above 0 from the residual sigma.
+struct ChannelFit {
+  std::vector<double> line;
+  std::vector<BandPair> bands;
+};
+ChannelFit channelOf(const std::vector<double>& series, int window, int degree,
+                     const std::vector<double>& factors);
+
+// Band pairs per factor above 0 whose sigma is taken over the trailing window of `window`
+// values of series[first .. first + count - 1] about the centre there (quillane_bands_rolling);
+// NaN elsewhere.
+std::vector<BandPair> rollingBandsAround(const std::vector<double>& series,
+                                         const std::vector<double>& centre,
+                                         const std::vector<double>& factors, int window, int first,
+                                         int count);
+
 std::vector<double> regressionOf(const std::vector<double>& series, int degree, int first, int span);
 
 // Two or three band pairs (sigmaBands or sigma3Bands by the number of factors) over the rows

@@ -1,4 +1,5 @@
-// quillane regress: a least-squares polynomial over a segment, the row index as abscissa.
+// quillane regress: a least-squares polynomial over a segment, the row index as abscissa; with
+// --window, the regression channel: the fit of each trailing window at its last value.
 #include <memory>
 
 #include "commands.h"
@@ -14,7 +15,12 @@ Command addRegressCommand(CLI::App& app) {
        "  quillane regress --degree 2 --first 100 --span 80 --column realgdp -o results.csv "
        "data/macrodata.csv",
        [request](CLI::App& parser) { addRegressOptions(parser, *request); },
-       [request] { return "Polynomial regression, degree " + std::to_string(request->degree); },
+       [request] {
+         return (request->window ? "Regression channel, window " +
+                                       std::to_string(*request->window) + ", degree "
+                                 : std::string("Polynomial regression, degree ")) +
+                std::to_string(request->degree);
+       },
        [request](const Series& series, MissingPolicy) { return computeRegression(series, *request); },
        false, {}});
 }

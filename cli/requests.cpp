@@ -21,7 +21,7 @@ std::string plural(std::int64_t count, const std::string& noun) {
 
 // The command's wording of a refusal, naming the option as given.
 [[noreturn]] void refuse(const contract::Refusal& refusal, const std::string& analysis,
-                         std::size_t count) {
+                         std::size_t count, const std::string& windowOption = "--window") {
   using contract::Argument;
   using contract::Rule;
   const std::string given = std::to_string(refusal.given);
@@ -42,10 +42,10 @@ std::string plural(std::int64_t count, const std::string& noun) {
                        ": the smoothing weight must be a finite number, 0 or more");
     case Argument::window:
       if (refusal.rule == Rule::atLeast) {
-        throw UsageError("--window " + given + ": a trend needs a window of at least " + bound +
-                         " values");
+        throw UsageError(windowOption + " " + given + ": a trend needs a window of at least " +
+                         bound + " values");
       }
-      throw UsageError("--window " + given + ": the series has only " + bound + " values");
+      throw UsageError(windowOption + " " + given + ": the series has only " + bound + " values");
     case Argument::harmonics:
       throw UsageError("--harmonics " + given + ": the number of harmonics must be " +
                        (refusal.rule == Rule::atLeast ? bound + " or more" : "at most " + bound));
@@ -53,10 +53,13 @@ std::string plural(std::int64_t count, const std::string& noun) {
       throw UsageError("--tolerance " + formatShortest(refusal.givenReal) +
                        ": the tolerance must be a finite number, 0 or more");
     case Argument::factorCount:
-      throw UsageError("--factors takes two or three values, not " + given);
+      if (refusal.given >= 1 && refusal.given <= 3) {
+        throw UsageError("--factors: no factor is greater than 0 (a factor of 0 draws no pair)");
+      }
+      throw UsageError("--factors takes one to three values, not " + given);
     case Argument::factor:
       throw UsageError("--factors " + formatShortest(refusal.givenReal) +
-                       ": every factor must be a finite number greater than 0");
+                       ": every factor must be a finite number, 0 or more (0 draws no pair)");
     case Argument::centreCount:
       throw UsageError("the centre line has " + plural(refusal.given, "value") +
                        ", the series " + bound);
@@ -90,10 +93,11 @@ std::string plural(std::int64_t count, const std::string& noun) {
 
 void checkTrend(const TrendRequest& request, std::size_t count) {
   if (request.window && request.oneSided) {
-    throw UsageError("--window and --one-sided are two kinds of trend: give one of them");
+    throw UsageError(request.windowOption + " and --one-sided are two kinds of trend: give one "
+                     "of them");
   }
   if (auto refusal = contract::refusalOf(toContract(request, count))) {
-    refuse(*refusal, "a trend", count);
+    refuse(*refusal, "a trend", count, request.windowOption);
   }
 }
 
@@ -150,7 +154,7 @@ std::vector<double> readFactors(const std::vector<std::string>& arguments) {
           argument.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
       if (item.find_first_not_of(" \t") == std::string::npos) {
         throw UsageError("--factors " + argument +
-                         ": an empty item; give two or three numbers separated by commas");
+                         ": an empty item; give one to three numbers separated by commas");
       }
       double factor = 0.0;
       if (readDouble(item, factor) != NumberText::number) {

@@ -22,6 +22,7 @@ struct TrendRequest {
   bool oneSided = false;         // each value from the values up to it only
   bool ravnUhlig = false;        // --lamb ravn-uhlig: lambda settled from the observations per year
   std::optional<double> perYear; // --per-year, for ravnUhlig
+  std::string windowOption = "--window";  // how the command names the window
 };
 
 struct HarmonicRequest {
@@ -33,6 +34,7 @@ struct RegressRequest {
   int degree = 1;
   int first = 0;
   std::optional<int> span;  // absent: up to the last value
+  std::optional<int> window;  // present: the regression channel of each trailing window
 };
 
 // Each check takes the number of values in the series.

@@ -422,6 +422,122 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_workspace_hp_trend_windo
     const double *coefficientBlock, int32_t valueCount, int32_t window, const double *series,
     double *trends, ptrdiff_t windowStride, double *workspace, int64_t workspaceDoubles);
 
+/*
+ * Real-time indicators: every value depends only on the values up to its own index, so a value
+ * once drawn never changes when later values arrive. Many series lie one after another: value i
+ * of series k at [k * valueCount + i]. The band arrays hold pairCount blocks of
+ * seriesCount * valueCount values, pair p of series k at [(p * seriesCount + k) * valueCount + i];
+ * a pair is drawn when factors[p] > 0 (0, negatives and NaN disable it: its block is never
+ * touched, so one pair is factors {f} with pairCount 1, or {f, 0}). Any output may be NULL (not
+ * written). Outputs must not overlap the inputs. Before the first full window (i < window - 1)
+ * every output is NaN (line keeps the centre there when a centre is given). Refusals
+ * (QUILLANE_ERROR_ARGUMENT, nothing written): a count, window, degree or pairCount out of range,
+ * a null input, factors NULL with pairCount > 0, a total extent beyond a ptrdiff_t.
+ */
+
+/*
+ * quillane_bands_rolling: band pairs whose sigma is taken over the trailing window of `window`
+ * values, with the whole-series bands' divisor (N + 1, here window + 1):
+ *     sigma[i] = sqrt(S_i / (window + 1)),  S_i = sum over j = i - window + 1 .. i of d_j d_j,
+ * the sum ascending from 0.0 and formed afresh for every window (no running sum: no drift at any
+ * offset or length; a window of exact zeros gives sigma 0; a NaN spoils only the windows holding
+ * it, so a rolling trend's warm-up NaN as the centre stays in the warm-up plus window - 1).
+ *   centre given: d_j = series[j] - centre[j] and the bands lie around centre[i]. centre NULL:
+ *   the window's own mean about its first value a, m_i = a + (sum of (x_j - a), ascending, from
+ *   0.0) / window, d_j = series[j] - m_i (two passes), the bands around m_i (equal values: their
+ *   value, sigma 0). line receives the centre or m_i;
+ *   upper = line + factor sigma, lower = line - factor sigma.
+ *   1 <= window <= valueCount, seriesCount >= 0, 0 <= pairCount <= 3.
+ *   Cost: about 2 window operations per value. Working storage: valueCount doubles with a centre.
+ */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_bands_rolling(
+    int32_t valueCount, int32_t seriesCount, int32_t window, int32_t pairCount,
+    const double *factors, const double *series, const double *centre, double *line,
+    double *sigma, double *upper, double *lower);
+
+/*
+ * quillane_regression_channel: the least-squares polynomial of `degree` over each trailing window
+ * of `window` values, its value at the window's last point (line) and its slope there per index
+ * step (slope), and band pairs around line from the window's residual sigma,
+ * sqrt(sum of squared residuals / (window + 1)). The abscissa is centred in the window and
+ * scaled to [-1, 1], so the fit is equally well conditioned at every index; the fit is one fixed
+ * linear filter per (window, degree), built once per call in double-double arithmetic (about
+ * 106 bits, the same on every platform) from an orthonormal polynomial basis and shared by
+ * every window and series: line = y_last + sum_k h_k (y_k -
+ * y_last), slope = sum_k g_k (y_k - y_last), each ascending in k from 0.0; the residuals are
+ * formed one by one from the basis, so sigma is never negative and a window of an exact polynomial
+ * gives a sigma at rounding level. Accuracy (tested): line within 1e-11 of the window's spread
+ * (plus one unit in the last place of the value) of a long-double fit, at any offset.
+ *   0 <= degree <= 8, degree + 1 <= window <= valueCount, seriesCount >= 0, 0 <= pairCount <= 3.
+ *   Cost: 2 window operations per value for line and slope, (2 degree + 4) window more when sigma
+ *   or a band is asked for. Working storage: window (degree + 3) doubles, and double-double scratch
+ *   of about 2 window (degree + 2) doubles while the filter is built.
+ */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_regression_channel(
+    int32_t valueCount, int32_t seriesCount, int32_t window, int32_t degree, int32_t pairCount,
+    const double *factors, const double *series, double *line, double *slope, double *sigma,
+    double *upper, double *lower);
+
+/*
+ * Streaming: a state, in memory the host provides, that takes one value at a time and gives the
+ * newest value of an indicator, bit for bit the value the batch function gives at that index for
+ * the values pushed so far. The state holds no address (a copy made with memcpy is a state of its
+ * own: a snapshot to roll a bar back to) and is never freed by the library; the memory must be
+ * aligned for a double. Kinds:
+ *   QUILLANE_STREAM_ONE_SIDED_TREND  quillane_hp_trend_one_sided; O(1) per value.
+ *   QUILLANE_STREAM_ROLLING_TREND    quillane_hp_trend_rolling, window >= 2; O(window).
+ *   QUILLANE_STREAM_BANDS            quillane_bands_rolling with a centre (pushed with each value).
+ *   QUILLANE_STREAM_MEAN_BANDS       quillane_bands_rolling without a centre (the window mean).
+ *   QUILLANE_STREAM_CHANNEL          quillane_regression_channel; O(window (degree + 1)).
+ * A trend kind copies the coefficient block at init. The channel's filter is built at init
+ * (working storage while it is built: QUILLANE_ERROR_NO_MEMORY, the state untouched).
+ */
+enum quillane_stream_kind {
+  QUILLANE_STREAM_ONE_SIDED_TREND = 1,
+  QUILLANE_STREAM_ROLLING_TREND = 2,
+  QUILLANE_STREAM_BANDS = 3,
+  QUILLANE_STREAM_MEAN_BANDS = 4,
+  QUILLANE_STREAM_CHANNEL = 5
+};
+
+typedef struct quillane_stream_config {
+  int32_t kind;                   /* enum quillane_stream_kind */
+  int32_t window;                 /* the windowed kinds */
+  int32_t degree;                 /* QUILLANE_STREAM_CHANNEL: 0 .. 8 */
+  int32_t pairCount;              /* bands and channel: 0 .. 3 */
+  double factors[3];              /* the first pairCount are read */
+  const double *coefficientBlock; /* trend kinds: QUILLANE_HP_BLOCK_SIZE doubles, copied */
+} quillane_stream_config;
+
+/* The newest values; NaN where a kind has none or its window is not yet full. */
+typedef struct quillane_stream_point {
+  int64_t count; /* values pushed so far */
+  double line;   /* the trend, the bands' centre line, or the channel's fitted value */
+  double slope;  /* the channel's slope per index step */
+  double sigma;  /* bands and channel */
+  double upper[3];
+  double lower[3];
+} quillane_stream_point;
+
+/* The bytes a state of this config takes (to *bytes); QUILLANE_ERROR_ARGUMENT for a bad config. */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_stream_size(
+    const quillane_stream_config *config, size_t *bytes);
+
+/* Makes `state` (bytes >= quillane_stream_size) a state with no value pushed. */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_stream_init(
+    const quillane_stream_config *config, void *state, size_t bytes);
+
+/* Pushes values[0 .. count-1] (and centres[0 .. count-1] for QUILLANE_STREAM_BANDS, else
+ * ignored and may be NULL); points, when not NULL, receives the newest values after each push.
+ * A state that is not one (no init, or overwritten) gives QUILLANE_ERROR_ARGUMENT, unchanged. */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_stream_push(
+    void *state, int32_t count, const double *values, const double *centres,
+    quillane_stream_point *points);
+
+/* The newest values, as the last push gave them (count 0 and NaN before the first). */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_stream_newest(
+    const void *state, quillane_stream_point *newest);
+
 #ifdef __cplusplus
 }
 #endif

@@ -12,7 +12,16 @@ hp_trend_rolling    value i: the last value of the trend of the window ending at
 hp_trend_windows    every window's whole trend, one row per window
 harmonic_model      the mean plus a number of sinusoids (components=True: their table)
 sigma_bands         band pairs at multiples of the RMS deviation from a centre line
+                    (window=: over a trailing window, never repainting)
 poly_fit            least-squares polynomial over a segment
+regression_channel  the least-squares polynomial of each trailing window: last value, slope,
+                    residual sigma and bands
+
+Streams (update(value), update_many(values); copy or pickle to snapshot)
+-------
+OneSidedTrendStream, RollingTrendStream, BandsStream, ChannelStream: the newest value of
+hp_trend_one_sided, hp_trend_rolling, sigma_bands(window=) and regression_channel, one value
+at a time, bit for bit the batch function's value at that index.
 
 Each function's help states its whole contract: parameters, results, errors and warnings.
 
@@ -68,10 +77,14 @@ is passed (docs/dask.md).
 from ._quillane import library_version as __version__
 from ._conventions import hp_period, hp_weight, ravn_uhlig_lambda
 from ._routines import harmonic_model, poly_fit, sigma_bands
+from ._realtime import (BandsPoint, BandsStream, Channel, ChannelPoint, ChannelStream,
+                        OneSidedTrendStream, RollingTrendStream, regression_channel)
 from ._trend import hp_filter, hp_trend, hp_trend_one_sided, hp_trend_rolling, hp_trend_windows
 from ._warnings import ConditioningWarning, MissingValueWarning, QuillaneWarning
 
 __all__ = ["hp_weight", "hp_period", "ravn_uhlig_lambda", "hp_trend", "hp_filter",
            "hp_trend_one_sided", "hp_trend_rolling", "hp_trend_windows", "harmonic_model",
            "sigma_bands", "poly_fit",
-           "QuillaneWarning", "ConditioningWarning", "MissingValueWarning"]
+           "QuillaneWarning", "ConditioningWarning", "MissingValueWarning",
+           "regression_channel", "OneSidedTrendStream", "RollingTrendStream", "BandsStream",
+           "ChannelStream", "Channel", "BandsPoint", "ChannelPoint"]

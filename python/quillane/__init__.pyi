@@ -1,7 +1,7 @@
 # Type stubs of the quillane package. A pandas Series in gives pandas objects out, a DataFrame
 # in gives DataFrames; any other array-like gives numpy float64 arrays.
-from typing import (Hashable, List, Literal, Optional, Sequence, SupportsFloat, SupportsIndex,
-                    Tuple, Union, overload)
+from typing import (Any, Hashable, List, Literal, Optional, Sequence, SupportsFloat,
+                    SupportsIndex, Tuple, Union, overload)
 
 import numpy as np
 import numpy.typing as npt
@@ -116,13 +116,22 @@ def harmonic_model(x: npt.ArrayLike, harmonics: SupportsIndex, tolerance: Suppor
                    components: Literal[True] = ...,
     dim: Dim = ...) -> Tuple[FloatArray, pd.DataFrame]: ...
 @overload
-def sigma_bands(x: pd.Series, centre: npt.ArrayLike, factors: Sequence[SupportsFloat], *,
-                nan_policy: NanPolicy = ...,
-    dim: Dim = ...) -> List[Tuple[pd.Series, pd.Series]]: ...
+def sigma_bands(x: pd.Series, centre: Optional[npt.ArrayLike], factors: Sequence[SupportsFloat],
+                *, window: Optional[SupportsIndex] = ..., nan_policy: NanPolicy = ...,
+                axis: SupportsIndex = ...,
+                dim: Dim = ...) -> List[Tuple[pd.Series, pd.Series]]: ...
 @overload
-def sigma_bands(x: npt.ArrayLike, centre: npt.ArrayLike, factors: Sequence[SupportsFloat], *,
+def sigma_bands(x: pd.DataFrame, centre: Optional[npt.ArrayLike],
+                factors: Sequence[SupportsFloat], *, window: Optional[SupportsIndex] = ...,
                 nan_policy: NanPolicy = ...,
-    dim: Dim = ...) -> List[Tuple[FloatArray, FloatArray]]: ...
+                axis: SupportsIndex = ...,
+                dim: Dim = ...) -> List[Tuple[pd.DataFrame, pd.DataFrame]]: ...
+@overload
+def sigma_bands(x: npt.ArrayLike, centre: Optional[npt.ArrayLike],
+                factors: Sequence[SupportsFloat], *, window: Optional[SupportsIndex] = ...,
+                nan_policy: NanPolicy = ...,
+                axis: SupportsIndex = ...,
+                dim: Dim = ...) -> List[Tuple[FloatArray, FloatArray]]: ...
 @overload
 def poly_fit(x: pd.Series, degree: SupportsIndex, first: SupportsIndex = ...,
              span: Optional[SupportsIndex] = ..., *, nan_policy: NanPolicy = ...,
@@ -131,3 +140,45 @@ def poly_fit(x: pd.Series, degree: SupportsIndex, first: SupportsIndex = ...,
 def poly_fit(x: npt.ArrayLike, degree: SupportsIndex, first: SupportsIndex = ...,
              span: Optional[SupportsIndex] = ..., *, nan_policy: NanPolicy = ...,
     dim: Dim = ...) -> FloatArray: ...
+
+class Channel(tuple):
+    line: Any
+    slope: Any
+    sigma: Any
+    bands: List[Tuple[Any, Any]]
+class BandsPoint(tuple):
+    line: Any
+    sigma: Any
+    upper: Any
+    lower: Any
+class ChannelPoint(tuple):
+    line: Any
+    slope: Any
+    sigma: Any
+    upper: Any
+    lower: Any
+
+def regression_channel(x: Any, window: SupportsIndex, degree: SupportsIndex = ...,
+                       factors: Optional[Sequence[SupportsFloat]] = ..., *,
+                       nan_policy: NanPolicy = ..., axis: SupportsIndex = ...) -> Channel: ...
+
+class _Stream:
+    count: int
+class OneSidedTrendStream(_Stream):
+    def __init__(self, lamb: Weight = ..., *, period: Period = ...) -> None: ...
+    def update(self, value: SupportsFloat) -> float: ...
+    def update_many(self, values: npt.ArrayLike) -> FloatArray: ...
+class RollingTrendStream(OneSidedTrendStream):
+    def __init__(self, lamb: Weight = ..., window: Optional[SupportsIndex] = ..., *,
+                 period: Period = ...) -> None: ...
+class BandsStream(_Stream):
+    def __init__(self, window: SupportsIndex, factors: Sequence[SupportsFloat] = ..., *,
+                 mean: bool = ...) -> None: ...
+    def update(self, value: SupportsFloat, centre: Optional[SupportsFloat] = ...) -> BandsPoint: ...
+    def update_many(self, values: npt.ArrayLike,
+                    centres: Optional[npt.ArrayLike] = ...) -> BandsPoint: ...
+class ChannelStream(_Stream):
+    def __init__(self, window: SupportsIndex, degree: SupportsIndex = ...,
+                 factors: Optional[Sequence[SupportsFloat]] = ...) -> None: ...
+    def update(self, value: SupportsFloat) -> ChannelPoint: ...
+    def update_many(self, values: npt.ArrayLike) -> ChannelPoint: ...

@@ -17,7 +17,6 @@ call, in every thread and every process.
 nan_policy: 'propagate' (the default), 'raise' or 'omit', as quillane._missing describes.
 """
 
-from collections.abc import Iterable
 
 import numpy as np
 
@@ -26,6 +25,7 @@ from ._arrays import as_integer, as_real, is_pandas_series, pandas_frame_type, r
 from ._docs import shared_sections
 from ._lazy import accepts_lazy
 from ._missing import apply_policy, check_policy, missing_count, warn_missing
+from ._realtime import read_factors, rolling_sigma_bands
 
 # Passes the frequency iteration may run for one harmonic.
 _MOST_PASSES = 5001
@@ -183,11 +183,20 @@ def _omitted_bands(series, line, factors, absent):
 
 @accepts_lazy("series", series=("x", "centre"))
 @shared_sections
-def sigma_bands(x, centre, factors, *, nan_policy="propagate"):
+def sigma_bands(x, centre, factors, *, window=None, nan_policy="propagate", axis=0):
     """Band pairs around a centre line at multiples of the RMS deviation of `x` from it.
 
     sigma = sqrt(sum (x - centre)**2 / (len(x) + 1)) (the divisor is len(x) + 1), and for each
     factor f the pair (centre + f * sigma, centre - f * sigma).
+
+    With window=w the bands are real-time bands that never repaint: at each i >= w - 1, sigma
+    over the w values ending at i alone, sqrt(sum (x[j] - centre[j])**2 / (w + 1)), each
+    window's sum formed afresh (no running sum: no drift at any offset; a window of exact zeros
+    gives 0); NaN before the first full window, and a missing value (a rolling trend's warm-up
+    as the centre included) spoils only the windows that hold it. centre=None then puts the
+    bands around each window's own mean (sigma about it, taken in two passes: Bollinger bands
+    with the divisor w + 1). x may then be a 2-d array or DataFrame of series along `axis`,
+    all in one call.
 
     Parameters
     ----------
@@ -198,7 +207,14 @@ $one_series
         is read on the index of x (in its order); labels that do not match are an error,
         never a pairing by position.
     factors : sequence of float
-        2 or 3 numbers, each finite and greater than 0.
+        1 to 3 numbers, each finite and 0 or more, one at least greater than 0; a factor of 0
+        draws no pair (its pair is left out of the result).
+    window : int, optional
+        1 <= window <= len(x): sigma over the trailing window (see above). None (the default):
+        sigma over the whole series.
+    axis : int, optional
+        With window=, the axis along which the series of a 2-d x (and centre) lie (default 0:
+        the columns, as a DataFrame's).
     nan_policy : {'propagate', 'raise', 'omit'}, optional
         'propagate' (the default): a missing value in x or centre makes sigma, and every band
         value, NaN, with a MissingValueWarning. 'raise': ValueError naming the first missing
@@ -208,8 +224,9 @@ $one_series
     Returns
     -------
     bands : list of (upper, lower)
-        One pair of new float64 arrays per factor, in the order of the factors; for a Series
-        x, Series on its index named '<name>_upper1', '<name>_lower1', '<name>_upper2', ... .
+        One pair of new float64 arrays per factor greater than 0, in the order of the factors;
+        for a Series x, Series on its index named '<name>_upper1', '<name>_lower1',
+        '<name>_upper2', ..., numbered by the factor's place.
 
     Raises
     ------
@@ -218,7 +235,7 @@ $one_series
         sequence of real numbers.
     ValueError
         x or centre not one-dimensional, lengths that differ, Series labels that do not
-        match, factors out of range or not 2 or 3 of them, under 'raise' a missing or
+        match, factors out of range or not 1 to 3 of them, under 'raise' a missing or
         non-finite value, under 'omit' no pair present.
     MemoryError
         The library could not obtain its working storage; nothing was computed.
@@ -238,13 +255,15 @@ $one_series
     >>> sigma_bands([12, 11.5, 11, 11.5], [10, 10.5, 11, 11.5], (1, 2))[0][0].tolist()
     [11.0, 11.5, 12.0, 12.5]
     """
+    if window is not None:
+        return rolling_sigma_bands(x, None if centre is None else _aligned_centre(x, centre),
+                                   factors, window, nan_policy, axis)
     check_policy(nan_policy, "sigma_bands")
     data = read_series(x, "x")
+    if centre is None:
+        raise TypeError("sigma_bands needs a centre line (centre=None only with window=)")
     line = read_series(_aligned_centre(x, centre), "centre")
-    if isinstance(factors, (str, bytes)) or not isinstance(factors, Iterable):
-        raise TypeError(f"factors must be a sequence of 2 or 3 numbers, got "
-                        f"{type(factors).__name__}")
-    factor_values = [as_real(f, f"factors[{k}]") for k, f in enumerate(factors)]
+    factor_values = read_factors(factors, "sigma_bands", check=False)
     if len(line.values) != len(data.values):
         raise ValueError(f"centre must have the same length as x ({len(data.values)}), "
                          f"got {len(line.values)}")
@@ -265,8 +284,9 @@ $one_series
         pairs = _quillane.sigma_bands(data.values, line.values, factor_values)
     else:
         pairs = _omitted_bands(data.values, line.values, factor_values, absent)
+    places = [k for k, f in enumerate(factor_values, start=1) if f > 0.0]
     return [(data.like(upper, f"upper{k}"), data.like(lower, f"lower{k}"))
-            for k, (upper, lower) in enumerate(pairs, start=1)]
+            for k, (upper, lower) in zip(places, pairs)]
 
 
 @accepts_lazy("series")

@@ -56,8 +56,12 @@ std::string messageOf(const contract::Refusal& refusal) {
         return name + " must be finite, got " + shown(refusal.givenReal);
       }
       return name + " must be greater than 0, got " + shown(refusal.givenReal);
-    case Rule::twoOrThree:
-      return name + " must hold 2 or 3 values, got " + given;
+    case Rule::oneToThree:
+      if (refusal.given >= 1 && refusal.given <= 3) {
+        return name + " must hold a value greater than 0 (a factor of 0 draws no pair), got " +
+               given + " with none";
+      }
+      return name + " must hold 1 to 3 values, got " + given;
     case Rule::sameAsValueCount:
       return name + " must have the same length as x (" + bound + "), got " + given;
     case Rule::enoughPoints:

@@ -12,7 +12,12 @@
 #include <pybind11/pybind11.h>
 
 #include <new>
+#include <string>
 #include <utility>
+
+#include "quillane_toolkit.h"
+
+#include "contract/missing_values.h"
 
 namespace quillane::python {
 
@@ -30,6 +35,20 @@ void callLibrary(Call&& call) {
   if (outOfMemory) {
     PyErr_SetString(PyExc_MemoryError, "the library could not obtain its working storage");
     throw pybind11::error_already_set();
+  }
+}
+
+// A toolkit status as Python sees it: MemoryError for the working storage, ValueError for a
+// refusal (the bindings check their arguments first, so a refusal is a fault of theirs).
+inline void raiseForToolkitStatus(int status) {
+  switch (status) {
+    case QUILLANE_OK:
+      return;
+    case QUILLANE_ERROR_NO_MEMORY:
+      PyErr_SetString(PyExc_MemoryError, "the library could not obtain its working storage");
+      throw pybind11::error_already_set();
+    default:
+      throw pybind11::value_error(contract::statusMessage(status));
   }
 }
 

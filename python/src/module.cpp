@@ -19,6 +19,7 @@
 #include "arguments.h"
 #include "interruptible.h"
 #include "library_call.h"
+#include "realtime_bindings.h"
 #include "trend_bindings.h"
 
 namespace py = pybind11;
@@ -99,26 +100,27 @@ py::list sigmaBandPairs(const Series& x, const Series& centre, const std::vector
   const std::int64_t length = lengthOf("x", x);
   enforce(contract::BandsRequest{length, lengthOf("centre", centre), factors});
   const std::int32_t n = narrow(length);
+  // Up to three pairs; one whose factor is 0 (or absent) is drawn by no one, its arrays never
+  // touched, and left out of the result.
+  double given[3] = {0.0, 0.0, 0.0};
+  for (std::size_t p = 0; p < factors.size(); ++p) given[p] = factors[p];
   std::vector<py::array_t<double>> bands;
-  for (std::size_t i = 0; i < 2 * factors.size(); ++i) {
+  double* out[6] = {};
+  for (std::size_t p = 0; p < 3; ++p) {
+    if (!(given[p] > 0.0)) continue;
     bands.emplace_back(n);
-  }
-  std::vector<double*> out;
-  for (auto& band : bands) {
-    out.push_back(band.mutable_data());
+    out[2 * p] = bands.back().mutable_data();
+    bands.emplace_back(n);
+    out[2 * p + 1] = bands.back().mutable_data();
   }
   const double* series = x.data();
   const double* line = centre.data();
   callLibrary([&] {
-    if (factors.size() == 2) {
-      sigmaBands(n, factors[0], factors[1], series, line, out[0], out[1], out[2], out[3]);
-    } else {
-      sigma3Bands(n, factors[0], factors[1], factors[2], series, line, out[0], out[1], out[2],
-                  out[3], out[4], out[5]);
-    }
+    sigma3Bands(n, given[0], given[1], given[2], series, line, out[0], out[1], out[2], out[3],
+                out[4], out[5]);
   });
   py::list pairs;
-  for (std::size_t p = 0; p < factors.size(); ++p) {
+  for (std::size_t p = 0; 2 * p < bands.size(); ++p) {
     pairs.append(py::make_tuple(bands[2 * p], bands[2 * p + 1]));
   }
   return pairs;
@@ -152,6 +154,7 @@ PYBIND11_MODULE(_quillane, module) {
   module.doc() = "Bindings of the Quillane library; use the functions of the quillane package.";
   module.attr("library_version") = QUILLANE_VERSION_STRING;
   defineTrendBindings(module);
+  defineRealtimeBindings(module);
   module.def("harmonic_model", &harmonicModel, arg("x"), arg("harmonics"), arg("tolerance"));
   module.def("harmonic_components", &harmonicComponents, arg("x"), arg("harmonics"),
              arg("tolerance"));

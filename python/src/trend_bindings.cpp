@@ -40,18 +40,6 @@ std::int64_t laneGroup() {
   return quillane_trend_lanes(&lanes) == QUILLANE_OK && lanes > 0 ? lanes : 1;
 }
 
-void raiseForStatus(int status) {
-  switch (status) {
-    case QUILLANE_OK:
-      return;
-    case QUILLANE_ERROR_NO_MEMORY:
-      PyErr_SetString(PyExc_MemoryError, "the library could not obtain its working storage");
-      throw py::error_already_set();
-    default:
-      throw py::value_error(contract::statusMessage(status));
-  }
-}
-
 const double* blockData(const Block& block) {
   if (block.ndim() != 1 || block.shape(0) != QUILLANE_HP_BLOCK_SIZE) {
     throw py::value_error("a coefficient block holds " + std::to_string(QUILLANE_HP_BLOCK_SIZE) +
@@ -134,7 +122,7 @@ void eachSeries(const PanelShape& shape, int workers, PerSeries&& perSeries,
       return static_cast<int>(QUILLANE_OK);
     });
   }
-  raiseForStatus(status);
+  raiseForToolkitStatus(status);
 }
 
 py::array_t<double> hpBlock(std::optional<std::int64_t> period, std::optional<double> lambda) {
@@ -148,10 +136,10 @@ py::array_t<double> hpBlock(std::optional<std::int64_t> period, std::optional<do
   }
   if (period) {
     enforcePeriod(*period);
-    raiseForStatus(quillane_hp_block_from_period(static_cast<std::int32_t>(*period), slots));
+    raiseForToolkitStatus(quillane_hp_block_from_period(static_cast<std::int32_t>(*period), slots));
   } else {
     enforceWeight(*lambda);
-    raiseForStatus(quillane_hp_block_from_lambda(*lambda, slots));
+    raiseForToolkitStatus(quillane_hp_block_from_lambda(*lambda, slots));
   }
   return block;
 }
@@ -186,7 +174,7 @@ py::array_t<double> hpTrendMany(const Block& block, const Panel& panel, std::int
                                     trendSeriesStride, trendValueStride);
     });
   }
-  raiseForStatus(status);
+  raiseForToolkitStatus(status);
   return trend;
 }
 
@@ -292,7 +280,7 @@ py::array_t<double> windowsOf(const Block& block, const Series& x, std::int64_t 
     py::gil_scoped_release released;
     status = perWindow(coefficients, n, width, series, out, width);
   }
-  raiseForStatus(status);
+  raiseForToolkitStatus(status);
   return trends;
 }
 

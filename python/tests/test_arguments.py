@@ -12,7 +12,7 @@ from quillane._arrays import read_series
 from support import assert_same_bits, gdp
 
 X = gdp()[:50]
-CENTRE = reference.hp_trend(X, 40)
+CENTRE = reference.hp_trend(X, period=40)
 
 # (call, exception, message pattern): every check happens before the library is called.
 ERRORS = [
@@ -82,21 +82,43 @@ ERRORS = [
      "tolerance must be a finite number, 0 or more, got inf"),
     (lambda: quillane.sigma_bands(X, CENTRE[:-1], (1, 2)), ValueError,
      r"centre must have the same length as x \(50\), got 49"),
-    (lambda: quillane.sigma_bands(X, CENTRE, (1,)), ValueError,
-     "factors must hold 2 or 3 values, got 1"),
+    (lambda: quillane.sigma_bands(X, CENTRE, ()), ValueError,
+     "factors must hold 1 to 3 values, got 0"),
     (lambda: quillane.sigma_bands(X, CENTRE, (1, 2, 3, 4)), ValueError,
-     "factors must hold 2 or 3 values, got 4"),
-    (lambda: quillane.sigma_bands(X, CENTRE, (1, 0)), ValueError,
-     r"factors\[1\] must be greater than 0, got 0.0"),
+     "factors must hold 1 to 3 values, got 4"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (0, 0)), ValueError,
+     r"factors must hold a value greater than 0 \(a factor of 0 draws no pair\), got 2"),
     (lambda: quillane.sigma_bands(X, CENTRE, (-1, 2)), ValueError,
-     r"factors\[0\] must be greater than 0, got -1.0"),
+     r"factors\[0\] must be a finite number, 0 or more, got -1.0"),
     (lambda: quillane.sigma_bands(X, CENTRE, (1, np.nan)), ValueError,
-     r"factors\[1\] must be greater than 0, got nan"),
+     r"factors\[1\] must be a finite number, 0 or more, got nan"),
     (lambda: quillane.sigma_bands(X, CENTRE, (1, np.inf)), ValueError,
-     r"factors\[1\] must be finite, got inf"),
+     r"factors\[1\] must be a finite number, 0 or more, got inf"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (1, -2), window=5), ValueError,
+     r"factors\[1\] must be a finite number, 0 or more, got -2.0"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (0,), window=5), ValueError,
+     "factors must hold a value greater than 0"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (1,), window=0), ValueError,
+     r"window must be between 1 and the length of x \(50\), got 0"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (1,), window=51), ValueError,
+     r"window must be between 1 and the length of x \(50\), got 51"),
+    (lambda: quillane.sigma_bands(X, CENTRE, (1,), window=5, nan_policy="omit"), ValueError,
+     "sigma_bands cannot omit missing values"),
+    (lambda: quillane.sigma_bands(X, None, (1,)), TypeError,
+     r"centre=None only with window="),
+    (lambda: quillane.regression_channel(X, 5, 9), ValueError,
+     "degree must be between 0 and 8, got 9"),
+    (lambda: quillane.regression_channel(X, 3, 3), ValueError,
+     r"window must be between 4 and the length of x \(50\), got 3"),
+    (lambda: quillane.ChannelStream(3, 3), ValueError,
+     r"window must be at least degree \+ 1 \(4\), got 3"),
+    (lambda: quillane.RollingTrendStream(period=10, window=1), ValueError,
+     "window must be at least 2, got 1"),
+    (lambda: quillane.BandsStream(5, (2,)).update(1.0), TypeError,
+     "takes the centre line's value with every value"),
     (lambda: quillane.sigma_bands(X, CENTRE, 2), TypeError, "factors must be a sequence"),
     (lambda: quillane.sigma_bands(X, CENTRE, "12"), TypeError,
-     "factors must be a sequence of 2 or 3 numbers, got str"),
+     "factors must be a sequence of 1 to 3 numbers, got str"),
     (lambda: quillane.sigma_bands(X, CENTRE, (1, "2")), TypeError,
      r"factors\[1\] must be a real number, got str"),
     (lambda: quillane.harmonic_model(X, 1, None), TypeError,
@@ -216,7 +238,7 @@ ARRAY_LIKES = [
 @pytest.mark.parametrize("values", ARRAY_LIKES, ids=lambda v: type(v).__name__)
 def test_array_likes_are_converted(values):
     as_float64 = np.array(values, dtype=np.float64)
-    assert_same_bits(quillane.hp_trend(values, period=40), reference.hp_trend(as_float64, 40))
+    assert_same_bits(quillane.hp_trend(values, period=40), reference.hp_trend(as_float64, period=40))
     assert_same_bits(quillane.poly_fit(values, 2), reference.poly_fit(as_float64, 2, 0, 49))
 
 
@@ -236,6 +258,6 @@ def test_results_are_new_arrays_and_inputs_stay_unchanged():
 
 
 def test_numpy_integers_are_accepted_as_counts():
-    assert_same_bits(quillane.hp_trend(X, period=np.int16(40)), reference.hp_trend(X, 40))
+    assert_same_bits(quillane.hp_trend(X, period=np.int16(40)), reference.hp_trend(X, period=40))
     assert_same_bits(quillane.poly_fit(X, np.uint8(2), first=np.int64(3), span=np.int32(20)),
                      reference.poly_fit(X, 2, 3, 20))

@@ -9,6 +9,7 @@ from pathlib import Path
 
 import quillane
 import quillane._conventions
+import quillane._realtime
 import quillane._routines
 import quillane._trend
 
@@ -17,8 +18,9 @@ WARNINGS = [n for n in quillane.__all__ if inspect.isclass(getattr(quillane, n))
 
 
 def test_every_documented_example_gives_what_it_shows():
-    results = [doctest.testmod(module) for module in (quillane._conventions, quillane._routines,
-                                                     quillane._trend)]
+    results = [doctest.testmod(module)
+               for module in (quillane._conventions, quillane._routines, quillane._trend,
+                              quillane._realtime)]
     assert sum(r.failed for r in results) == 0
     assert sum(r.attempted for r in results) >= len(FUNCTIONS)
 
@@ -70,7 +72,7 @@ def test_stubs_match_the_functions():
         for shape in overloads:
             assert shape == runtime_shape(getattr(quillane, name)), name
     classes = [(node.name, [base.id for base in node.bases]) for node in stub_nodes()
-               if isinstance(node, ast.ClassDef)]
+               if isinstance(node, ast.ClassDef) and not node.name.startswith("_")]
     assert sorted(classes) == sorted(
         (name, [getattr(quillane, name).__base__.__name__]) for name in WARNINGS)
     assert Path(quillane.__file__).with_name("py.typed").exists()
@@ -84,10 +86,23 @@ def test_binding_stubs_name_the_bindings_parameters():
     stub = ast.parse(Path(bindings.__file__).with_name("_quillane.pyi").read_text()).body
     stubbed = {node.name: [a.arg for a in node.args.args] for node in stub
                if isinstance(node, ast.FunctionDef)}
-    compiled = {name: getattr(bindings, name) for name in dir(bindings)
-                if not name.startswith("_") and callable(getattr(bindings, name))}
+    # A class's methods as "Class.method", their parameters after self.
+    stubbed.update({f"{node.name}.{item.name}": [a.arg for a in item.args.args][1:]
+                    for node in stub if isinstance(node, ast.ClassDef)
+                    for item in node.body if isinstance(item, ast.FunctionDef)})
+    compiled = {}
+    for name in dir(bindings):
+        value = getattr(bindings, name)
+        if name.startswith("_") or not callable(value):
+            continue
+        if isinstance(value, type):
+            compiled.update({f"{name}.{method}": getattr(value, method) for method in dir(value)
+                             if method == "__init__" or not method.startswith("_")})
+        else:
+            compiled[name] = value
     assert set(stubbed) == set(compiled)
     for name, binding in compiled.items():
         shown = binding.__doc__.splitlines()[0]
         arguments = shown[shown.index("(") + 1:shown.rindex(") ->")]
-        assert re.findall(r"(\w+): ", arguments) == stubbed[name], shown
+        named = re.findall(r"(\w+): ", arguments)
+        assert (named[1:] if "." in name else named) == stubbed[name], shown

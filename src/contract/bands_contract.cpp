@@ -17,15 +17,16 @@ std::optional<Refusal> refusalOf(const BandsRequest& request) {
 
 std::optional<Refusal> refusalOfFactors(const std::vector<double>& factors) {
   const auto count = static_cast<std::int64_t>(factors.size());
-  if (count != 2 && count != 3) return Refusal{Argument::factorCount, Rule::twoOrThree, count};
+  if (count < 1 || count > 3) return Refusal{Argument::factorCount, Rule::oneToThree, count};
+  bool anyDrawn = false;
   for (std::size_t p = 0; p < factors.size(); ++p) {
-    if (!(factors[p] > 0.0) || std::isinf(factors[p])) {
-      Refusal refusal{Argument::factor, Rule::finitePositive};
-      refusal.givenReal = factors[p];
-      refusal.position = p;
+    if (auto refusal = finiteNonNegative(Argument::factor, factors[p])) {
+      refusal->position = p;
       return refusal;
     }
+    anyDrawn = anyDrawn || factors[p] > 0.0;
   }
+  if (!anyDrawn) return Refusal{Argument::factorCount, Rule::oneToThree, count};
   return std::nullopt;
 }
 

@@ -20,10 +20,11 @@ struct BandsRequest {
 // centre line of another length; then as refusalOfFactors.
 std::optional<Refusal> refusalOf(const BandsRequest& request);
 
-// Refuses a count of factors other than 2 or 3, and then the first factor that is not a finite
-// number greater than 0: every factor asks for a band, and the library leaves the pair of a
-// factor of 0 or less (or NaN) unwritten, while an infinite factor puts the band at infinity
-// (NaN where the series equals its centre).
+// Refuses a count of factors outside 1 to 3, then the first factor that is not a finite number,
+// 0 or more, then factors none of which is greater than 0. A factor of 0 draws no pair (the
+// library leaves a pair whose factor is not above 0 unwritten), so (2) and (2, 0) both ask for
+// one pair; a negative factor is refused rather than read as 0, and an infinite one would put
+// the band at infinity (NaN where the series equals its centre).
 std::optional<Refusal> refusalOfFactors(const std::vector<double>& factors);
 
 }  // namespace quillane::contract

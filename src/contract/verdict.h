@@ -36,7 +36,7 @@ enum class Rule {
   atMost,             // an integer above `bound`, the greatest value accepted
   finiteNonNegative,  // a real that is NaN, infinite or below 0
   finitePositive,     // a real that is NaN, infinite or not above 0
-  twoOrThree,         // a count other than 2 or 3
+  oneToThree,         // a count outside 1 .. 3, or (given then 1 .. 3) none greater than 0
   sameAsValueCount,   // a count other than `bound`, the number of values in the series
   enoughPoints,       // `given` points, fewer than the `bound` coefficients of the degree
 };

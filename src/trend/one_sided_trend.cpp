@@ -74,6 +74,15 @@ void oneSidedTrend(const double* coefficientBlock, std::int32_t valueCount, cons
   sweepPrefixEnds(coefficientBlock, rows, valueCount, trend);
 }
 
+double oneSidedNextEnd(const double* coefficientBlock, ForwardSweep& sweep, double earlier,
+                       double previous, double current, std::int32_t i) {
+  const PlainRows rows{coefficientBlock, nullptr};
+  const double swept = prefixEndStep(coefficientBlock, rows, sweep, previous, current, i);
+  if (i == 1) return rows.single(current);
+  if (i == 2) return rows.three(earlier, previous, current);
+  return rows.end(current, swept);
+}
+
 void oneSidedWeightedTrend(const double* coefficientBlock, std::int32_t valueCount,
                            const double* series, const double* weights, double* trend) {
   if (valueCount < 1) return;

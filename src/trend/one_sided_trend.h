@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "trend/pentadiagonal_steps.h"
+
 namespace quillane {
 
 // The one-sided (expanding-sample) trend: trend[i] is the last value of the trend of
@@ -14,6 +16,13 @@ namespace quillane {
 // trend[i] is written, so trend may be series itself (not an otherwise overlapping array).
 void oneSidedTrend(const double* coefficientBlock, std::int32_t valueCount, const double* series,
                    double* trend);
+
+// The streaming form: trend[i] for i >= 1 from series[i - 2] (earlier, read at i = 2 only),
+// series[i - 1] (previous) and series[i] (current), `sweep` carrying the long system's state
+// from the step before (zero before i = 1), bit for bit oneSidedTrend's value: the sample itself
+// at i = 1, the three-value closed form at i = 2, the swept end from i = 3.
+double oneSidedNextEnd(const double* coefficientBlock, ForwardSweep& sweep, double earlier,
+                       double previous, double current, std::int32_t i);
 
 // The same with observation weights (observation_weights.h), which the caller has checked
 // (checkWeights: usable). trend[i] is the last value of the weighted trend of series[0 .. i]

@@ -103,6 +103,19 @@ inline void substituteBackward(std::int32_t n, const double* w, const double* al
   }
 }
 
+// w_{n-1} of the window y[0 .. n-1] for the n-row factorisation: the window's last trend value,
+// which needs no back substitution; each lane of the kernels' lastValues computes exactly this.
+inline double lastForwardValue(const RowFactor* factors, std::int32_t n, const double* y) {
+  double w1 = 0.0, w2 = 0.0;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const RowFactor& r = factors[j];
+    const double w = forwardValue(y[j], w1, w2, r.g, r.f2, r.z);
+    w2 = w1;
+    w1 = w;
+  }
+  return w1;
+}
+
 // The entries of row j of the assembled n-row matrix, by the rules of band_assembly.h.
 struct BandRow {
   double d, e, f;

@@ -92,6 +92,31 @@ std::vector<Column> bandsOf(const Column& gdp, const Column& centre, std::vector
   return bands;
 }
 
+// The toolkit's real-time bands over rows first .. n-1 (upper1, lower1 of one pair), NaN
+// before them; `centre` null: the regression channel of degree 1 with its own bands.
+std::vector<Column> windowedBandsOf(const Column& gdp, const Column* centre, double factor,
+                                    int window, int first) {
+  const int count = countOf(gdp) - first;
+  std::vector<Column> bands(2, Column(gdp.size(), undefined));
+  const int status =
+      centre ? quillane_bands_rolling(count, 1, window, 1, &factor, gdp.data() + first,
+                                      centre->data() + first, nullptr, nullptr,
+                                      bands[0].data() + first, bands[1].data() + first)
+             : quillane_regression_channel(countOf(gdp), 1, window, 1, 1, &factor, gdp.data(),
+                                           nullptr, nullptr, nullptr, bands[0].data(),
+                                           bands[1].data());
+  EXPECT_EQ(status, QUILLANE_OK);
+  return bands;
+}
+
+Column channelOf(const Column& gdp, int window, int degree) {
+  Column line(gdp.size());
+  EXPECT_EQ(quillane_regression_channel(countOf(gdp), 1, window, degree, 0, nullptr, gdp.data(),
+                                        line.data(), nullptr, nullptr, nullptr, nullptr),
+            QUILLANE_OK);
+  return line;
+}
+
 struct ResultCase {
   const char* name;
   std::vector<std::string> arguments;
@@ -175,6 +200,40 @@ const ResultCase resultCases[] = {
        const Column centre = sampleColumn("realcons");
        auto columns = bandsOf(gdp, centre, {1, 3}, 0, countOf(gdp));
        columns.insert(columns.begin(), centre);
+       return columns;
+     }},
+    // One pair; a factor of 0 draws none.
+    {"bands_one_pair", {"bands", "--factors", "0,2", "--centre", "realcons"},
+     {"realcons", "upper2", "lower2"},
+     [](const Column& gdp) {
+       const Column centre = sampleColumn("realcons");
+       auto columns = bandsOf(gdp, centre, {2, 0}, 0, countOf(gdp));
+       return std::vector<Column>{centre, columns[0], columns[1]};
+     }},
+    // Real-time bands around a rolling trend: its warm-up stays NaN, the bands start a window
+    // after it.
+    {"bands_window_around_rolling_trend",
+     {"bands", "--factors", "2", "--window", "20", "--around", "trend", "--period", "24",
+      "--trend-window", "60"},
+     {"rolling_trend", "upper1", "lower1"},
+     [](const Column& gdp) {
+       double block[7];
+       prepareHPFDLL(24, block);
+       Column rolling(gdp.size());
+       EXPECT_EQ(quillane_hp_trend_rolling(block, countOf(gdp), 60, gdp.data(), rolling.data()),
+                 QUILLANE_OK);
+       auto columns = windowedBandsOf(gdp, &rolling, 2.0, 20, 59);
+       columns.insert(columns.begin(), rolling);
+       return columns;
+     }},
+    {"regression_channel", {"regress", "--window", "30", "--degree", "2"}, {"channel"},
+     [](const Column& gdp) { return std::vector<Column>{channelOf(gdp, 30, 2)}; }},
+    {"bands_of_the_channel",
+     {"bands", "--factors", "1.5", "--window", "25", "--around", "regress"},
+     {"channel", "upper1", "lower1"},
+     [](const Column& gdp) {
+       auto columns = windowedBandsOf(gdp, nullptr, 1.5, 25, 0);
+       columns.insert(columns.begin(), channelOf(gdp, 25, 1));
        return columns;
      }},
 };

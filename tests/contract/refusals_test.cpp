@@ -102,13 +102,17 @@ const Case<BandsRequest> bandsCases[] = {
     {"three_pairs", {5, 5, {0.5, 1e-300, 1e300}}, accepted},
     {"centre_of_another_length", {50, 49, {1.0, 2.0}},
      refused(Argument::centreCount, Rule::sameAsValueCount, 49, 50)},
-    {"one_factor", {5, 5, {1.0}}, refused(Argument::factorCount, Rule::twoOrThree, 1)},
+    {"one_factor", {5, 5, {1.0}}, accepted},
+    {"zero_factor_draws_no_pair", {5, 5, {1.0, 0.0}}, accepted},
+    {"no_factor", {5, 5, {}}, refused(Argument::factorCount, Rule::oneToThree, 0)},
     {"four_factors", {5, 5, {1.0, 2.0, 3.0, 4.0}},
-     refused(Argument::factorCount, Rule::twoOrThree, 4)},
-    {"zero_factor", {5, 5, {1.0, 0.0}}, refused(Argument::factor, Rule::finitePositive, 0, 0, 1)},
-    {"nan_factor", {5, 5, {nan, 1.0}}, refused(Argument::factor, Rule::finitePositive, 0, 0, 0)},
+     refused(Argument::factorCount, Rule::oneToThree, 4)},
+    {"no_factor_above_zero", {5, 5, {0.0, -0.0}}, refused(Argument::factorCount, Rule::oneToThree, 2)},
+    {"negative_factor", {5, 5, {1.0, -1.0}},
+     refused(Argument::factor, Rule::finiteNonNegative, 0, 0, 1)},
+    {"nan_factor", {5, 5, {nan, 1.0}}, refused(Argument::factor, Rule::finiteNonNegative, 0, 0, 0)},
     {"infinite_factor", {5, 5, {1.0, 2.0, inf}},
-     refused(Argument::factor, Rule::finitePositive, 0, 0, 2)},
+     refused(Argument::factor, Rule::finiteNonNegative, 0, 0, 2)},
 };
 
 const Case<RegressionRequest> regressionCases[] = {

@@ -89,6 +89,40 @@ TEST_P(GuardPageToolkit, RollingTrendsStayInTheSeries) {
   }
 }
 
+// Adjacent windows are read two at a time in vector lanes: the last group, its loads and the
+// windows that end at the last value stay inside every array, outputs and band blocks included.
+TEST_P(GuardPageToolkit, RollingBandsAndChannelsStayInTheirArrays) {
+  const double factors[3] = {1.0, 0.0, 2.0};
+  for (const std::int32_t n : guardedCounts()) {
+    for (const std::int32_t window : {1, 2, 3, 9, 30}) {
+      if (window > n) continue;
+      for (const std::int32_t seriesCount : {1, 3}) {
+        const std::size_t extent = static_cast<std::size_t>(n) * seriesCount;
+        GuardedExtent series(extent, side()), centre(extent, side()), line(extent, side()),
+            slope(extent, side()), sigma(extent, side()), upper(3 * extent, side()),
+            lower(3 * extent, side());
+        for (const bool withCentre : {false, true}) {
+          describeCall("quillane_bands_rolling(n %d, %d series, window %d, centre %d), guard %s",
+                       n, seriesCount, window, withCentre ? 1 : 0, sideName(side()));
+          EXPECT_EQ(quillane_bands_rolling(n, seriesCount, window, 3, factors, series.first(),
+                                           withCentre ? centre.first() : nullptr, line.first(),
+                                           sigma.first(), upper.first(), lower.first()),
+                    QUILLANE_OK);
+        }
+        for (const std::int32_t degree : {0, 1, 8}) {
+          if (degree + 1 > window) continue;
+          describeCall("quillane_regression_channel(n %d, %d series, window %d, degree %d), "
+                       "guard %s", n, seriesCount, window, degree, sideName(side()));
+          EXPECT_EQ(quillane_regression_channel(n, seriesCount, window, degree, 3, factors,
+                                                series.first(), line.first(), slope.first(),
+                                                sigma.first(), upper.first(), lower.first()),
+                    QUILLANE_OK);
+        }
+      }
+    }
+  }
+}
+
 QUILLANE_GUARD_BOTH_SIDES(GuardPageToolkit);
 
 }  // namespace

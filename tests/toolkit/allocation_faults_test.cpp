@@ -84,6 +84,27 @@ const AllocatingCall allocatingCalls[] = {
        return quillane_hp_trend_weighted(a.block.data(), valueCount, a.series.data(),
                                          a.series.data(), a.output.data());
      }},
+    // The squared deviations from the centre (the series serves as its own centre's shift).
+    {"RollingBands", 1,
+     [](CallerArrays& a) {
+       const double factor = 2.0;
+       return quillane_bands_rolling(valueCount, 1, 7, 1, &factor, a.series.data(),
+                                     a.series.data() + 1, a.output.data(), nullptr, nullptr,
+                                     nullptr);
+     }},
+    // The filter, then the long double scratch it is built in.
+    {"Channel", 2,
+     [](CallerArrays& a) {
+       return quillane_regression_channel(valueCount, 1, 9, 2, 0, nullptr, a.series.data(),
+                                          a.output.data(), nullptr, nullptr, nullptr, nullptr);
+     }},
+    // The same, with the state (in the caller's memory) written only once both are held.
+    {"ChannelStream", 2,
+     [](CallerArrays& a) {
+       const quillane_stream_config config{QUILLANE_STREAM_CHANNEL, 9, 2, 1, {2.0, 0.0, 0.0},
+                                       nullptr};
+       return quillane_stream_init(&config, a.output.data(), a.output.size() * sizeof(double));
+     }},
 };
 
 class FailingAllocation : public ::testing::TestWithParam<AllocatingCall> {};

@@ -224,6 +224,51 @@ void checkToolkit(const char* toolkitPath, const char* corePath) {
   for (double v : output) unchanged = unchanged && v == 5.0;
   CHECK(unchanged);
 
+  // Rolling bands about a centre are sigmaBands on each window (the same ascending sum, the
+  // divisor window + 1), to the bit; the channel's stream is its batch at every step.
+  auto* bandsRolling = lookUp<decltype(quillane_bands_rolling)>(toolkit, "quillane_bands_rolling");
+  auto* channel = lookUp<decltype(quillane_regression_channel)>(toolkit,
+                                                                "quillane_regression_channel");
+  auto* streamSize = lookUp<decltype(quillane_stream_size)>(toolkit, "quillane_stream_size");
+  auto* streamInit = lookUp<decltype(quillane_stream_init)>(toolkit, "quillane_stream_init");
+  auto* streamPush = lookUp<decltype(quillane_stream_push)>(toolkit, "quillane_stream_push");
+  if (!CHECK(bandsRolling && channel && streamSize && streamInit && streamPush)) return;
+  const std::int32_t bandWindow = 20;
+  const double factors[2] = {1.0, 2.5};
+  std::vector<double> upper(2 * length), lower(2 * length);
+  CHECK(bandsRolling(length, 1, bandWindow, 2, factors, values.data(), last.data() + 0, nullptr,
+                     nullptr, upper.data(), lower.data()) == QUILLANE_OK);
+  std::vector<double> u1(bandWindow), l1(bandWindow), u2(bandWindow), l2(bandWindow);
+  differing = 0;
+  for (std::int32_t end = window - 1 + bandWindow - 1; end < length; ++end) {
+    const std::int32_t first = end - bandWindow + 1;
+    core.sigmaBands(bandWindow, 1.0, 2.5, values.data() + first, last.data() + first, u1.data(),
+                    l1.data(), u2.data(), l2.data());
+    if (bitsOf(upper[end]) != bitsOf(u1.back()) || bitsOf(lower[end]) != bitsOf(l1.back()) ||
+        bitsOf(upper[length + end]) != bitsOf(u2.back())) {
+      ++differing;
+    }
+  }
+  if (!CHECK(differing == 0)) std::printf("  %d windows differ from sigmaBands\n", differing);
+  std::vector<double> fitted(length), slope(length);
+  CHECK(channel(length, 1, 30, 2, 0, nullptr, values.data(), fitted.data(), slope.data(), nullptr,
+                nullptr, nullptr) == QUILLANE_OK);
+  const quillane_stream_config config{QUILLANE_STREAM_CHANNEL, 30, 2, 0, {0.0, 0.0, 0.0}, nullptr};
+  std::size_t bytes = 0;
+  CHECK(streamSize(&config, &bytes) == QUILLANE_OK);
+  std::vector<double> state(bytes / sizeof(double) + 1);
+  std::vector<quillane_stream_point> points(length);
+  CHECK(streamInit(&config, state.data(), bytes) == QUILLANE_OK);
+  CHECK(streamPush(state.data(), length, values.data(), nullptr, points.data()) == QUILLANE_OK);
+  differing = 0;
+  for (std::int32_t i = 0; i < length; ++i) {
+    if (!quillane::testing::sameValue(points[i].line, fitted[i]) ||
+        !quillane::testing::sameValue(points[i].slope, slope[i])) {
+      ++differing;
+    }
+  }
+  if (!CHECK(differing == 0)) std::printf("  %d stream steps differ from the batch\n", differing);
+
 #if defined(__i386__)
   // More harmonic records than a 32-bit address space holds: out of memory, not an exception
   // through the call (std::length_error from the records' vector ended the process once).

@@ -1,0 +1,71 @@
+// Band pairs whose sigma is taken over a trailing window, so that a value once drawn never
+// changes when later values arrive.
+//
+// For a window of w values ending at index i, with deviations d_j = series[j] - centre[j]:
+//   S_i = sum over j = i - w + 1 .. i, ascending, of d_j d_j, from 0.0,
+//   sigma_i = sqrt(S_i / (w + 1)),
+// the divisor of the whole-series bands with N = w. Every window's sum is formed afresh from its
+// own w squares (no running sum is carried from window to window), so no rounding drifts along
+// a series, a NaN spoils only the windows that hold it, and a window of zero deviations gives
+// exactly 0. With no centre the line is the window's own mean, taken about its first value a so
+// that only the window's spread meets the rounding, m_i = a + (sum of (x_j - a), ascending, from
+// 0.0) / w, and d_j = series[j] - m_i: two passes over the window; a window of equal values has
+// its value as mean and sigma 0, at any magnitude.
+//
+// Before the first full window (i < w - 1) sigma and the bands are NaN.
+#ifndef QUILLANE_BANDS_ROLLING_BANDS_H
+#define QUILLANE_BANDS_ROLLING_BANDS_H
+
+#include <cstdint>
+
+#include "bands/window_lanes.h"
+#include "bands/windowed_outputs.h"
+
+namespace quillane {
+
+// The w squares of the window (or windows) starting at squares[0], summed in ascending order.
+template <class Values>
+inline Values windowSquareSum(const double* squares, std::int32_t w, Values lanes) {
+  Values sum = lanes * 0.0;
+  for (std::int32_t k = 0; k < w; ++k) sum = sum + loadWindowValue(squares + k, lanes);
+  return sum;
+}
+
+// sigma from a window's deviation sum.
+template <class Values>
+inline Values windowSigma(Values squareSum, std::int32_t w) {
+  return laneSquareRoot(squareSum / (static_cast<double>(w) + 1.0));
+}
+
+// The mean and sigma of the w values starting at values[0], about that mean.
+template <class Values>
+struct MeanSigma {
+  Values mean, sigma;
+};
+
+template <class Values>
+inline MeanSigma<Values> windowMeanSigma(const double* values, std::int32_t w, Values lanes) {
+  const Values first = loadWindowValue(values, lanes);
+  Values sum = lanes * 0.0;
+  for (std::int32_t k = 0; k < w; ++k) sum = sum + (loadWindowValue(values + k, lanes) - first);
+  const Values mean = first + sum / static_cast<double>(w);
+  Values squares = lanes * 0.0;
+  for (std::int32_t k = 0; k < w; ++k) {
+    const Values d = loadWindowValue(values + k, lanes) - mean;
+    squares = squares + d * d;
+  }
+  return {mean, windowSigma(squares, w)};
+}
+
+// Bands of seriesCount series of valueCount values each, one after another in series (and in
+// centre, when it is given; null: the window mean). 1 <= window <= valueCount, 0 <= pairCount
+// <= 3. The outputs (WindowedOutputs; line receives the centre or the window mean, slope is
+// not written) must not overlap the inputs. Working storage: valueCount doubles when a
+// centre is given, else none.
+void rollingBands(std::int32_t valueCount, std::int32_t seriesCount, std::int32_t window,
+                  std::int32_t pairCount, const double* factors, const double* series,
+                  const double* centre, const WindowedOutputs& out);
+
+}  // namespace quillane
+
+#endif  // QUILLANE_BANDS_ROLLING_BANDS_H
