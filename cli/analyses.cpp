@@ -10,7 +10,7 @@
 #include "harmonic_report.h"
 #include "library_calls.h"
 #include "number_format.h"
-#include "regression/degree_dispatch.h"
+#include "quillane.h"
 
 namespace quillane::cli {
 
@@ -176,9 +176,9 @@ void checkWindow(int window, int least, const Series& series, const std::string&
 }
 
 Computed computeChannel(const Series& series, const RegressRequest& request) {
-  if (request.degree < 0 || request.degree > maxRegressionDegree) {
+  if (request.degree < 0 || request.degree > QUILLANE_MAX_DEGREE) {
     throw UsageError("--degree " + std::to_string(request.degree) +
-                     ": the degree must be between 0 and " + std::to_string(maxRegressionDegree));
+                     ": the degree must be between 0 and " + std::to_string(QUILLANE_MAX_DEGREE));
   }
   const int window = *request.window;
   checkWindow(window, request.degree + 1, series, "a regression channel of degree " +

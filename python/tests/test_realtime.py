@@ -35,7 +35,7 @@ def test_rolling_bands_are_the_hand_written_rolling_formula_and_one_pair_is_enou
 
 
 def test_a_rolling_trend_as_centre_keeps_its_warm_up_local():
-    centre = quillane.hp_trend_rolling(WALK, period=40, 60)
+    centre = quillane.hp_trend_rolling(WALK, period=40, window=60)
     (upper, _), = quillane.sigma_bands(WALK, centre, (2,), window=20)
     assert np.isnan(upper[:59 + 19]).all()
     assert np.isfinite(upper[59 + 19:]).all()
