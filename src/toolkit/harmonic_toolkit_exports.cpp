@@ -6,14 +6,11 @@
 
 #include "quillane_toolkit.h"
 
-#include "frame/c_math.h"
-#include "harmonic/harmonic_model.h"
+#include "toolkit/harmonic_record.h"
 #include "toolkit/toolkit_call.h"
 
 namespace quillane {
 namespace {
-
-constexpr double twoPi = 6.283185307179586;
 
 // Whether two arrays of `count` doubles share an element; compared as addresses, since the
 // arrays need not belong to one object.
@@ -22,32 +19,6 @@ bool overlaps(const double* a, const double* b, std::int32_t count) {
   const auto second = reinterpret_cast<std::uintptr_t>(b);
   const auto bytes = static_cast<std::uintptr_t>(count) * sizeof(double);
   return first < second + bytes && second < first + bytes;
-}
-
-double phaseOf(double a, double b, double amplitude) {
-  if (amplitude == 0.0) return 0.0;
-  double ratio = a / amplitude;
-  if (ratio > 1.0) ratio = 1.0;
-  if (ratio < -1.0) ratio = -1.0;
-  const double angle = arcCosine(ratio);
-  return b < 0.0 ? -angle : angle;
-}
-
-quillane_harmonic_component componentOf(const HarmonicTrace& trace) {
-  const double a = trace.cosAmplitude, b = trace.sinAmplitude;
-  const double amplitude = squareRoot(a * a + b * b);
-  return {trace.frequency,
-          twoPi / trace.frequency,
-          trace.offset,
-          a,
-          b,
-          amplitude,
-          phaseOf(a, b, amplitude),
-          trace.check.fit.explained / trace.check.fit.residualVariance,
-          trace.check.passes,
-          trace.check.restartPasses,
-          trace.check.restarted ? 1 : 0,
-          0};
 }
 
 }  // namespace
@@ -70,7 +41,7 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_components(
     std::vector<quillane::HarmonicTrace> traces(static_cast<std::size_t>(harmonics));
     quillane::buildHarmonicModel(valueCount, harmonics, tolerance, series, model, traces.data());
     for (std::size_t h = 0; h < traces.size(); ++h) {
-      components[h] = quillane::componentOf(traces[h]);
+      components[h] = quillane::harmonicRecordOf(traces[h]);
     }
     return QUILLANE_OK;
   });
