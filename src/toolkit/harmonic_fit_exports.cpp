@@ -61,50 +61,20 @@ double centredMeanSquare(std::int32_t n, const double* series, const unsigned ch
   return squares * (1.0 / static_cast<double>(count));
 }
 
-// One refined start: frequencies, cosine and sine amplitudes, H each.
-struct Candidate {
-  double* frequencies;
-  double* cosAmplitudes;
-  double* sinAmplitudes;
-  RefinedModel fit;
-};
-
-struct MlOutcome {
-  bool refined;
-  double mean;
-};
-
-// The refinement from the iteration's frequencies (when given) and from the periodogram
-// start; the lower rss wins, the iteration's start on a tie. Writes the records' numbers.
-MlOutcome refineModel(const RefinementProblem& problem, const double* iterationFrequencies,
-                      Candidate (&candidates)[2], quillane_harmonic_component* components) {
-  const std::int32_t h = problem.harmonics;
-  Candidate* best = nullptr;
-  if (iterationFrequencies != nullptr) {
-    for (std::int32_t j = 0; j < h; ++j) candidates[0].frequencies[j] = iterationFrequencies[j];
-    candidates[0].fit = refineHarmonics(problem, candidates[0].frequencies,
-                                        candidates[0].cosAmplitudes, candidates[0].sinAmplitudes);
-    if (candidates[0].fit.refined) best = &candidates[0];
-  }
-  if (periodogramStart(problem, candidates[1].frequencies)) {
-    candidates[1].fit = refineHarmonics(problem, candidates[1].frequencies,
-                                        candidates[1].cosAmplitudes, candidates[1].sinAmplitudes);
-    if (candidates[1].fit.refined && (best == nullptr || candidates[1].fit.rss < best->fit.rss)) {
-      best = &candidates[1];
-    }
-  }
-  if (best == nullptr) return {false, 0.0};
+// The records of a refined fit; the pass counts stay the iteration's.
+void writeRefinedRecords(const RefinementProblem& problem, const double* frequencies,
+                         const double* cosAmplitudes, const double* sinAmplitudes,
+                         quillane_harmonic_component* components) {
   const double variance = centredMeanSquare(problem.valueCount, problem.series, problem.present);
-  for (std::int32_t j = 0; j < h; ++j) {
-    quillane_harmonic_component record = harmonicRecord(
-        best->frequencies[j], 0.0, best->cosAmplitudes[j], best->sinAmplitudes[j]);
+  for (std::int32_t j = 0; j < problem.harmonics; ++j) {
+    quillane_harmonic_component record =
+        harmonicRecord(frequencies[j], 0.0, cosAmplitudes[j], sinAmplitudes[j]);
     record.varianceShare = (0.5 * (record.amplitude * record.amplitude)) / variance;
     record.passes = components[j].passes;
     record.restartPasses = components[j].restartPasses;
     record.restarted = components[j].restarted;
     components[j] = record;
   }
-  return {true, best->fit.constant};
 }
 
 int fitHarmonics(std::int32_t n, std::int32_t harmonics, double tolerance, std::int32_t method,
@@ -155,20 +125,22 @@ int fitHarmonics(std::int32_t n, std::int32_t harmonics, double tolerance, std::
                           : sum * (1.0 / static_cast<double>(presentCount));
   }
   if (refine) {
-    Candidate candidates[2];
-    for (int c = 0; c < 2; ++c) {
-      candidates[c].frequencies = starts + (3 * c) * harmonics;
-      candidates[c].cosAmplitudes = starts + (3 * c + 1) * harmonics;
-      candidates[c].sinAmplitudes = starts + (3 * c + 2) * harmonics;
-    }
-    double* iterationFrequencies = starts + 6 * harmonics;
+    const std::int64_t h = harmonics;
+    double* frequencies = starts;
+    double* cosAmplitudes = starts + h;
+    double* sinAmplitudes = starts + 2 * h;
+    double* iterationFrequencies = starts + 3 * h;
     for (std::int32_t j = 0; j < harmonics; ++j) iterationFrequencies[j] = traces[j].frequency;
     const RefinementProblem problem{n, harmonics, series,
-                                    present.empty() ? nullptr : present.data(), scratch};
-    const MlOutcome outcome =
-        refineModel(problem, method == QUILLANE_HARMONIC_ML_PRESENT ? nullptr : iterationFrequencies,
-                    candidates, components);
-    if (outcome.refined) *mean = outcome.mean;
+                                    present.empty() ? nullptr : present.data(), scratch,
+                                    present.empty() ? traces[0].check.peakBin : -1};
+    const RefinedModel fit = refineFromStarts(
+        problem, method == QUILLANE_HARMONIC_ML_PRESENT ? nullptr : iterationFrequencies,
+        frequencies, cosAmplitudes, sinAmplitudes, starts + 4 * h);
+    if (fit.refined) {
+      writeRefinedRecords(problem, frequencies, cosAmplitudes, sinAmplitudes, components);
+      *mean = fit.constant;
+    }
   }
   if (method != QUILLANE_HARMONIC_ITERATION) {
     evaluateModel(*mean, harmonics, components, 0, n, model);
