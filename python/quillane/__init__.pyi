@@ -1,6 +1,6 @@
 # Type stubs of the quillane package. A pandas Series in gives pandas objects out, a DataFrame
 # in gives DataFrames; any other array-like gives numpy float64 arrays.
-from typing import List, Literal, Optional, Sequence, SupportsFloat, SupportsIndex, Tuple, overload
+from typing import Any, List, Literal, Optional, Sequence, SupportsFloat, SupportsIndex, Tuple, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -80,19 +80,25 @@ def hp_trend_windows(x: npt.ArrayLike, period: Period = ...,
 @overload
 def harmonic_model(x: pd.Series, harmonics: SupportsIndex, tolerance: SupportsFloat = ..., *,
                    nan_policy: NanPolicy = ...,
-                   components: Literal[False] = ...) -> pd.Series: ...
+                   components: Literal[False] = ..., method: Literal["iteration", "ml"] = ...,
+                   horizon: SupportsIndex = ..., reference: Any = ...) -> pd.Series: ...
 @overload
 def harmonic_model(x: npt.ArrayLike, harmonics: SupportsIndex, tolerance: SupportsFloat = ..., *,
                    nan_policy: NanPolicy = ...,
-                   components: Literal[False] = ...) -> FloatArray: ...
+                   components: Literal[False] = ..., method: Literal["iteration", "ml"] = ...,
+                   horizon: SupportsIndex = ..., reference: Any = ...) -> FloatArray: ...
 @overload
 def harmonic_model(x: pd.Series, harmonics: SupportsIndex, tolerance: SupportsFloat = ..., *,
                    nan_policy: NanPolicy = ...,
-                   components: Literal[True] = ...) -> Tuple[pd.Series, pd.DataFrame]: ...
+                   components: Literal[True] = ..., method: Literal["iteration", "ml"] = ...,
+                   horizon: SupportsIndex = ..., reference: Any = ...
+                   ) -> Tuple[pd.Series, pd.DataFrame]: ...
 @overload
 def harmonic_model(x: npt.ArrayLike, harmonics: SupportsIndex, tolerance: SupportsFloat = ..., *,
                    nan_policy: NanPolicy = ...,
-                   components: Literal[True] = ...) -> Tuple[FloatArray, pd.DataFrame]: ...
+                   components: Literal[True] = ..., method: Literal["iteration", "ml"] = ...,
+                   horizon: SupportsIndex = ..., reference: Any = ...
+                   ) -> Tuple[FloatArray, pd.DataFrame]: ...
 @overload
 def sigma_bands(x: pd.Series, centre: npt.ArrayLike, factors: Sequence[SupportsFloat], *,
                 nan_policy: NanPolicy = ...) -> List[Tuple[pd.Series, pd.Series]]: ...
