@@ -80,20 +80,24 @@ void writeRefinedRecords(const RefinementProblem& problem, const double* frequen
 int fitHarmonics(std::int32_t n, std::int32_t harmonics, double tolerance, std::int32_t method,
                  const double* series, double* model, double* mean,
                  quillane_harmonic_component* components) {
-  const std::int32_t needed = 3 * harmonics + 1;
+  const std::int64_t needed = 3 * static_cast<std::int64_t>(harmonics) + 1;
+  // The refusal for too few finite values comes before any storage is requested, so that it
+  // is the status whatever the memory.
+  std::int32_t presentCount = 0;
+  for (std::int32_t k = 0; k < n; ++k) presentCount += isFinite(series[k]) ? 1 : 0;
+  const bool allFinite = presentCount == n;
+  if (method == QUILLANE_HARMONIC_ML_PRESENT && presentCount < (harmonics > 0 ? needed : 1)) {
+    return QUILLANE_ERROR_ARGUMENT;
+  }
   std::vector<HarmonicTrace> traces(static_cast<std::size_t>(harmonics));
   std::vector<unsigned char> present;
-  std::int32_t presentCount = n;
-  bool allFinite = true;
-  for (std::int32_t k = 0; k < n; ++k) allFinite = allFinite && isFinite(series[k]);
   if (method == QUILLANE_HARMONIC_ML_PRESENT) {
     present.resize(static_cast<std::size_t>(n));
-    presentCount = 0;
     for (std::int32_t k = 0; k < n; ++k) {
       present[static_cast<std::size_t>(k)] = isFinite(series[k]) ? 1 : 0;
-      presentCount += present[static_cast<std::size_t>(k)];
     }
-    if (presentCount < (harmonics > 0 ? needed : 1)) return QUILLANE_ERROR_ARGUMENT;
+  } else {
+    presentCount = n;
   }
   const bool refine = method != QUILLANE_HARMONIC_ITERATION && harmonics > 0 &&
                       presentCount >= needed &&
