@@ -94,6 +94,8 @@ struct SingleResult {
   // Further files of the subcommand's own, written with the CSV and the chart; each target's
   // `produce` may use what `compute` left behind.
   std::function<std::vector<OutputTarget>()> moreOutputs;
+  // Rows the subcommand adds past the data (a forecast), after `compute`.
+  std::function<void(Analysis&)> extend;
 };
 Command addSingleResultCommand(CLI::App& app, SingleResult result);
 
