@@ -135,6 +135,14 @@ Computed computeHarmonic(const Series& series, const HarmonicRequest& request,
                      std::to_string(request.harmonics) + " harmonics need at least " +
                      std::to_string(needed));
   }
+  const double unknowns = 3.0 * request.harmonics + 1.0;
+  if (refined && static_cast<double>(rows) >= unknowns &&
+      static_cast<double>(rows) * unknowns * unknowns > 68719476736.0) {  // 2^36
+    throw UsageError("--method ml with " + std::to_string(request.harmonics) +
+                     " harmonics over " + std::to_string(rows) +
+                     " rows solves too large normal equations at every row (minutes per step); "
+                     "ask for fewer harmonics or use --method iteration");
+  }
   const std::vector<double> fitted(series.values.begin() + static_cast<std::ptrdiff_t>(first),
                                    series.values.end());
   const int method = omit      ? QUILLANE_HARMONIC_ML_PRESENT

@@ -27,6 +27,21 @@ def check_method(method):
     return method
 
 
+# The refinement's normal equations grow as (3 harmonics + 1)**2 per sample and per candidate:
+# refined fits beyond this many multiply-adds per candidate (minutes of computation that
+# cannot be interrupted) are refused.
+REFINEMENT_LIMIT = 2**36
+
+
+def check_refinement_cost(method, n, harmonics):
+    if method == "ml" and n >= 3 * harmonics + 1 and n * (3 * harmonics + 1) ** 2 > REFINEMENT_LIMIT:
+        raise ValueError(
+            f"method='ml' with {harmonics} harmonics over {n} values solves normal equations "
+            f"of {3 * harmonics + 1} unknowns at every sample, more than a call may take "
+            f"({n * (3 * harmonics + 1) ** 2:.3g} > {REFINEMENT_LIMIT:.3g} multiply-adds per "
+            "step); ask for fewer harmonics or use method='iteration'")
+
+
 def check_horizon(horizon):
     count = as_integer(horizon, "horizon")
     if not 0 <= count <= 2**31 - 1:

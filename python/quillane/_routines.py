@@ -185,6 +185,7 @@ $one_series
     tolerance = as_real(tolerance, "tolerance")
     ahead = _harmonic.check_horizon(horizon)
     _harmonic_cost(len(data.values), count)
+    _harmonic.check_refinement_cost(method, len(data.values), count)
     if ahead and is_pandas_series(x):
         _harmonic.extended_labels(x, ahead)  # refuses an index that cannot be extended
     if reference is not None and not components:

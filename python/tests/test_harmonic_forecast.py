@@ -127,3 +127,12 @@ def test_reference_phase_and_next_peak():
     assert row.reference_phase == pytest.approx(2 * np.pi * 7.0 / 25.0, abs=1e-6)
     with pytest.raises(ValueError, match="not a label"):
         quillane.harmonic_model(x, 1, components=True, reference=1850)
+
+
+def test_refined_fits_too_large_to_finish_are_refused_before_the_call():
+    with pytest.raises(ValueError, match=r"method='ml' with 300 harmonics over 100000 values"):
+        quillane.harmonic_model(np.zeros(100_000), 300, method="ml")
+    with pytest.raises(ValueError, match="horizon must be"):
+        quillane.harmonic_model(np.zeros(10), 1, horizon=-1)
+    with pytest.raises(ValueError, match="method must be"):
+        quillane.harmonic_model(np.zeros(10), 1, method="fast")
