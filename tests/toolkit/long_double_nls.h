@@ -23,17 +23,15 @@ inline NlsFit linearFitAt(const std::vector<double>& x, const std::vector<bool>&
                           const std::vector<long double>& w) {
   const std::size_t h = w.size(), p = 2 * h + 1;
   std::vector<long double> m(p * (p + 1), 0.0L);
-  std::vector<long double> phi(p);
-  auto columns = [&](std::size_t k) {
+  std::vector<long double> columns(x.size() * p);
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    long double* phi = &columns[k * p];
     phi[0] = 1.0L;
     for (std::size_t j = 0; j < h; ++j) {
       phi[2 * j + 1] = std::cos(static_cast<long double>(k) * w[j]);
       phi[2 * j + 2] = std::sin(static_cast<long double>(k) * w[j]);
     }
-  };
-  for (std::size_t k = 0; k < x.size(); ++k) {
     if (!present.empty() && !present[k]) continue;
-    columns(k);
     for (std::size_t i = 0; i < p; ++i) {
       for (std::size_t j = 0; j < p; ++j) m[i * (p + 1) + j] += phi[i] * phi[j];
       m[i * (p + 1) + p] += phi[i] * x[k];
@@ -65,7 +63,7 @@ inline NlsFit linearFitAt(const std::vector<double>& x, const std::vector<bool>&
   }
   for (std::size_t k = 0; k < x.size(); ++k) {
     if (!present.empty() && !present[k]) continue;
-    columns(k);
+    const long double* phi = &columns[k * p];
     long double f = 0.0L;
     for (std::size_t i = 0; i < p; ++i) f += beta[i] * phi[i];
     fit.rss += (x[k] - f) * (x[k] - f);
@@ -75,7 +73,7 @@ inline NlsFit linearFitAt(const std::vector<double>& x, const std::vector<bool>&
 
 // Minimises from `start` with each search spanning +-width around the current frequency.
 inline NlsFit referenceNls(const std::vector<double>& x, const std::vector<bool>& present,
-                           std::vector<long double> w, long double width, int sweeps = 90) {
+                           std::vector<long double> w, long double width, int sweeps = 36) {
   const long double ratio = (std::sqrt(5.0L) - 1.0L) / 2.0L;
   // Each frequency alone, then each pair moved together and apart: close tones' frequencies
   // are strongly coupled, which a search along the axes alone crosses only slowly.
@@ -101,7 +99,7 @@ inline NlsFit referenceNls(const std::vector<double>& x, const std::vector<bool>
       long double lo = -width, hi = width;
       long double c = hi - ratio * (hi - lo), e = lo + ratio * (hi - lo);
       long double fc = rssAt(c), fe = rssAt(e);
-      for (int i = 0; i < 72; ++i) {
+      for (int i = 0; i < 40; ++i) {
         if (fc < fe) {
           hi = e; e = c; fe = fc; c = hi - ratio * (hi - lo); fc = rssAt(c);
         } else {
@@ -111,7 +109,7 @@ inline NlsFit referenceNls(const std::vector<double>& x, const std::vector<bool>
       const long double t = (lo + hi) / 2.0L;
       for (std::size_t i = 0; i < w.size(); ++i) w[i] += t * d[i];
     }
-    width = width * 0.85L;
+    width = width * 0.7L;
   }
   return linearFitAt(x, present, w);
 }
