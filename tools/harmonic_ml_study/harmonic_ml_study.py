@@ -13,7 +13,9 @@ Prints three tables (markdown):
        var(phi) >= 2 (2N - 1) / (SNR N (N + 1)).
   2. Two equal tones half a Fourier bin (pi / N) apart at 20 dB each: the share of trials in
      which each true frequency has an estimate within a quarter bin and the estimates differ.
-  3. The time of one call of each method and their ratio, per N (one harmonic).
+  3. The threshold: frequency errors over the bound at low SNR for the iteration, the refined
+     fit and a global NLS (64-times zero-padded periodogram peak, then golden-section search).
+  4. The time of one call of each method and their ratio, per N (one harmonic).
 """
 import ctypes
 import sys
@@ -80,6 +82,61 @@ def one_tone(call, sizes, snrs, trials, rng):
             sys.stdout.flush()
 
 
+def global_nls_frequency(x):
+    """The one-tone least-squares frequency found globally: the peak of the periodogram of
+    the centred series zero-padded to 64 N, then a golden-section search of the concentrated
+    residual sum of squares over one padded bin on either side."""
+    n = len(x)
+    k = np.arange(n)
+    d = x - x.mean()
+    grid = 64 * n
+    power = np.abs(np.fft.rfft(d, grid)) ** 2
+    power[0] = 0.0
+    w0 = 2 * np.pi * np.argmax(power) / grid
+
+    def rss(w):
+        design = np.column_stack([np.ones(n), np.cos(w * k), np.sin(w * k)])
+        beta, *_ = np.linalg.lstsq(design, x, rcond=None)
+        r = x - design @ beta
+        return r @ r
+    lo, hi = w0 - 2 * np.pi / grid, w0 + 2 * np.pi / grid
+    ratio = (np.sqrt(5) - 1) / 2
+    c, e = hi - ratio * (hi - lo), lo + ratio * (hi - lo)
+    fc, fe = rss(c), rss(e)
+    for _ in range(40):
+        if fc < fe:
+            hi, e, fe = e, c, fc
+            c = hi - ratio * (hi - lo)
+            fc = rss(c)
+        else:
+            lo, c, fc = c, e, fe
+            e = lo + ratio * (hi - lo)
+            fe = rss(e)
+    return (lo + hi) / 2
+
+
+def threshold(call, sizes, snrs, trials, rng):
+    """Frequency MSE over the bound near the threshold: iteration, ml, and the global NLS."""
+    print("| N | SNR dB | iteration dB | ml dB | global NLS dB |")
+    print("|---|---|---|---|---|")
+    for n in sizes:
+        k = np.arange(n)
+        for snr_db in snrs:
+            snr = 10 ** (snr_db / 10)
+            sigma = np.sqrt(1 / (2 * snr))
+            bound = 12 / (snr * n * (n * n - 1))
+            errors = {0: [], 1: [], "nls": []}
+            for _ in range(trials):
+                w = rng.uniform(0.1 * np.pi, 0.9 * np.pi)
+                x = np.cos(w * k - rng.uniform(-np.pi, np.pi)) + sigma * rng.standard_normal(n)
+                for method in (0, 1):
+                    errors[method].append(call(x, 1, method)[1][0].frequency - w)
+                errors["nls"].append(global_nls_frequency(x) - w)
+            db = {key: 10 * np.log10(np.mean(np.square(v)) / bound) for key, v in errors.items()}
+            print(f"| {n} | {snr_db} | {db[0]:+.2f} | {db[1]:+.2f} | {db['nls']:+.2f} |")
+            sys.stdout.flush()
+
+
 def two_tones(call, n, trials, rng):
     k = np.arange(n)
     separation = np.pi / n
@@ -129,6 +186,8 @@ def main():
     print("|---|---|---|")
     for n in (64, 128, 512):
         two_tones(call, n, trials, rng)
+    print()
+    threshold(call, [32, 128], [0, 1, 2, 3, 4, 5, 6], trials, rng)
     print()
     cost(call, [512, 2048, 8192], rng, 20)
 
