@@ -113,7 +113,7 @@ int fitHarmonics(std::int32_t n, std::int32_t harmonics, double tolerance, std::
   // The iteration (not under ML_PRESENT, whose gaps it cannot read): the first write.
   if (method != QUILLANE_HARMONIC_ML_PRESENT) {
     buildHarmonicModel(n, harmonics, tolerance, series, model, traces.data());
-    for (std::int32_t j = 0; j < harmonics; ++j) components[j] = harmonicRecordOf(traces[j]);
+    for (std::int32_t j = 0; j < harmonics; ++j) components[j] = componentOf(traces[j]);
     *mean = seriesMean(n, series);
   } else {
     const quillane_harmonic_component failed = harmonicRecord(

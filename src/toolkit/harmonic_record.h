@@ -30,7 +30,7 @@ inline quillane_harmonic_component harmonicRecord(double frequency, double offse
 }
 
 // The record of a harmonic of the model builder: varianceShare = R / V of its fit.
-inline quillane_harmonic_component harmonicRecordOf(const HarmonicTrace& trace) {
+inline quillane_harmonic_component componentOf(const HarmonicTrace& trace) {
   quillane_harmonic_component record =
       harmonicRecord(trace.frequency, trace.offset, trace.cosAmplitude, trace.sinAmplitude);
   record.varianceShare = trace.check.fit.explained / trace.check.fit.residualVariance;

@@ -41,7 +41,7 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_components(
     std::vector<quillane::HarmonicTrace> traces(static_cast<std::size_t>(harmonics));
     quillane::buildHarmonicModel(valueCount, harmonics, tolerance, series, model, traces.data());
     for (std::size_t h = 0; h < traces.size(); ++h) {
-      components[h] = quillane::harmonicRecordOf(traces[h]);
+      components[h] = quillane::componentOf(traces[h]);
     }
     return QUILLANE_OK;
   });
