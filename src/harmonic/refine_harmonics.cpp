@@ -25,28 +25,28 @@ constexpr double polishShare = 0x1p-20;
 
 // Solves m y = rhs for a symmetric positive definite m (lower triangle of `size` x `size`,
 // row-major, overwritten by its Cholesky factor); y may be rhs. False on a pivot that is not
-// a positive number.
-bool solveCholesky(double* m, std::int32_t size, const double* rhs, double* y) {
-  for (std::int32_t j = 0; j < size; ++j) {
+// a positive number. Indices are 64-bit: size * size may pass 2^31.
+bool solveCholesky(double* m, std::int64_t size, const double* rhs, double* y) {
+  for (std::int64_t j = 0; j < size; ++j) {
     double d = m[j * size + j];
-    for (std::int32_t k = 0; k < j; ++k) d = d - m[j * size + k] * m[j * size + k];
+    for (std::int64_t k = 0; k < j; ++k) d = d - m[j * size + k] * m[j * size + k];
     if (!(d > 0.0)) return false;
     const double pivot = squareRoot(d);
     m[j * size + j] = pivot;
-    for (std::int32_t i = j + 1; i < size; ++i) {
+    for (std::int64_t i = j + 1; i < size; ++i) {
       double s = m[i * size + j];
-      for (std::int32_t k = 0; k < j; ++k) s = s - m[i * size + k] * m[j * size + k];
+      for (std::int64_t k = 0; k < j; ++k) s = s - m[i * size + k] * m[j * size + k];
       m[i * size + j] = s / pivot;
     }
   }
-  for (std::int32_t i = 0; i < size; ++i) {
+  for (std::int64_t i = 0; i < size; ++i) {
     double s = rhs[i];
-    for (std::int32_t k = 0; k < i; ++k) s = s - m[i * size + k] * y[k];
+    for (std::int64_t k = 0; k < i; ++k) s = s - m[i * size + k] * y[k];
     y[i] = s / m[i * size + i];
   }
-  for (std::int32_t i = size - 1; i >= 0; --i) {
+  for (std::int64_t i = size - 1; i >= 0; --i) {
     double s = y[i];
-    for (std::int32_t k = i + 1; k < size; ++k) s = s - m[k * size + i] * y[k];
+    for (std::int64_t k = i + 1; k < size; ++k) s = s - m[k * size + i] * y[k];
     y[i] = s / m[i * size + i];
   }
   return true;
@@ -55,15 +55,15 @@ bool solveCholesky(double* m, std::int32_t size, const double* rhs, double* y) {
 // Adds the outer product of `column` (lower triangle) and column * value to m and rhs, row by
 // row, each row from its first element. A Size above 0 fixes the size at compile time (the
 // same operations, unrolled); 0 takes it from `size`.
-template <std::int32_t Size>
-inline void accumulate(const double* column, std::int32_t size, double value, double* m,
+template <std::int64_t Size>
+inline void accumulate(const double* column, std::int64_t size, double value, double* m,
                        double* rhs) {
-  const std::int32_t n = Size > 0 ? Size : size;
+  const std::int64_t n = Size > 0 ? Size : size;
 #pragma GCC unroll 8
-  for (std::int32_t i = 0; i < n; ++i) {
+  for (std::int64_t i = 0; i < n; ++i) {
     const double ci = column[i];
 #pragma GCC unroll 8
-    for (std::int32_t j = 0; j <= i; ++j) m[i * n + j] = m[i * n + j] + ci * column[j];
+    for (std::int64_t j = 0; j <= i; ++j) m[i * n + j] = m[i * n + j] + ci * column[j];
     rhs[i] = rhs[i] + ci * value;
   }
 }
