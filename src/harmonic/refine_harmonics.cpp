@@ -115,9 +115,12 @@ class Refiner {
     grid_ = s;
   }
 
+  // -1 (a request that cannot be met: std::bad_alloc) when the count would pass 2^60.
   static std::int64_t scratchLength(std::int32_t n, std::int32_t h) {
     const std::int64_t p = 2 * static_cast<std::int64_t>(h) + 1;
     const std::int64_t q = 3 * static_cast<std::int64_t>(h) + 1;
+    const double estimate = 2.0 * n * h + 3.0 * static_cast<double>(q) * static_cast<double>(q);
+    if (estimate > 0x1p60) return -1;
     return 2 * static_cast<std::int64_t>(n) * h + p * p + p + 2 * (h + p + q * q + q) + 2 * q +
            periodogramLength(n);
   }
