@@ -1,12 +1,15 @@
 #include "analyses.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iostream>
 
 #include "cli_error.h"
 #include "conditioning.h"
 #include "contract/missing_values.h"
 #include "display_text.h"
+#include "harmonic_fit_call.h"
 #include "harmonic_report.h"
 #include "library_calls.h"
 #include "number_format.h"
@@ -29,14 +32,15 @@ std::string describe(const MissingCell& cell) {
 
 // Stops at the first missing cell of rows first .. first + count - 1.
 void refuseMissing(const Series& series, std::size_t first, std::size_t count,
-                   const std::string& needs, bool omitHelps) {
+                   const std::string& needs, bool omitHelps, const char* instead = nullptr) {
   const MissingCell* cell = series.firstMissingIn(first, count);
   if (cell == nullptr) return;
   throw InputError(placeMessage(series.source, cell->line, cell->column,
                                 "missing value (" + describe(*cell) + ") in column " +
                                     quotedName(series.name) + ": " + needs + " every value" +
                                     (omitHelps ? "; --missing omit leaves the missing values out"
-                                               : "")));
+                                               : "") +
+                                    (instead != nullptr ? std::string("; ") + instead : "")));
 }
 
 std::string plural(std::size_t count, const std::string& word) {
@@ -143,18 +147,64 @@ Computed computeTrend(const Series& series, const TrendRequest& request, Missing
 }
 
 Computed computeHarmonic(const Series& series, const HarmonicRequest& request,
-                         std::vector<quillane_harmonic_component>* components) {
-  checkHarmonic(request, series.values.size());
-  warn(harmonicWarnings(request, series.values.size()));
-  refuseMissing(series, 0, series.values.size(), "a harmonic model needs", false);
-  warn(nonFiniteWarnings(series, 0, series.values.size(), "every model value is NaN"));
+                         std::vector<quillane_harmonic_component>* components,
+                         MissingPolicy missing, std::vector<double>* forecast) {
+  const std::size_t rows = lastRows(request.last, series.values.size());
+  const std::size_t first = series.values.size() - rows;
+  checkHarmonic(request, rows);
+  warn(harmonicWarnings(request, rows));
+  const bool refined = request.method == "ml";
+  const MissingCell* gap = series.firstMissingIn(first, rows);
+  const bool omit = missing == MissingPolicy::omit && gap != nullptr;
+  if (!omit || !refined) {
+    refuseMissing(series, first, rows, "a harmonic model needs", refined,
+                  refined ? nullptr : "--method ml --missing omit fits the present values only");
+  }
+  warn(nonFiniteWarnings(series, first, rows, "every model value is NaN"));
   const int count = static_cast<int>(series.values.size());
-  HarmonicFit fit = harmonicFitOf(series.values, request.harmonics, request.tolerance);
-  if (nonFiniteWarnings(series, 0, series.values.size(), "").empty()) {
-    warn(componentWarnings(fit.components, series.values.size()));
+  if (!request.last && !refined && request.horizon == 0) {
+    HarmonicFit fit = harmonicFitOf(series.values, request.harmonics, request.tolerance);
+    if (nonFiniteWarnings(series, 0, series.values.size(), "").empty()) {
+      warn(componentWarnings(fit.components, series.values.size()));
+    }
+    if (components != nullptr) *components = fit.components;
+    return {{"harmonic", std::move(fit.model)}, 0, count};
+  }
+  std::size_t absent = 0;
+  for (const MissingCell& cell : series.missing) absent += cell.row >= first ? 1 : 0;
+  const std::size_t needed = 3 * static_cast<std::size_t>(request.harmonics) + 1;
+  if (omit && request.harmonics > 0 && rows - absent < needed) {
+    throw InputError(series.source + ": column " + quotedName(series.name) + " has " +
+                     plural(rows - absent, "present value") + ": " +
+                     std::to_string(request.harmonics) + " harmonics need at least " +
+                     std::to_string(needed));
+  }
+  const double unknowns = 3.0 * request.harmonics + 1.0;
+  if (refined && static_cast<double>(rows) >= unknowns &&
+      static_cast<double>(rows) * unknowns * unknowns > 68719476736.0) {  // 2^36
+    throw UsageError("--method ml with " + std::to_string(request.harmonics) +
+                     " harmonics over " + std::to_string(rows) +
+                     " rows solves too large normal equations at every row (minutes per step); "
+                     "ask for fewer harmonics or use --method iteration");
+  }
+  const std::vector<double> fitted(series.values.begin() + static_cast<std::ptrdiff_t>(first),
+                                   series.values.end());
+  const int method = omit      ? QUILLANE_HARMONIC_ML_PRESENT
+                     : refined ? QUILLANE_HARMONIC_ML
+                               : QUILLANE_HARMONIC_ITERATION;
+  HarmonicForecast fit = harmonicForecastOf(fitted, request.harmonics, request.tolerance, method,
+                                            request.horizon);
+  if (omit) {
+    note("--missing omit: " + plural(absent, "missing value") + " of " +
+         quotedName(series.name) + " left out of the fit; the model is written at every row");
+  } else if (nonFiniteWarnings(series, first, rows, "").empty()) {
+    warn(componentWarnings(fit.components, rows));
   }
   if (components != nullptr) *components = fit.components;
-  return {{"harmonic", std::move(fit.model)}, 0, count};
+  if (forecast != nullptr) *forecast = std::move(fit.forecast);
+  std::vector<double> line(series.values.size(), std::nan(""));
+  std::copy(fit.model.begin(), fit.model.end(), line.begin() + static_cast<std::ptrdiff_t>(first));
+  return {{"harmonic", std::move(line)}, static_cast<int>(first), static_cast<int>(rows)};
 }
 
 namespace {

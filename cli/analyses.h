@@ -26,9 +26,13 @@ struct Computed {
 };
 
 Computed computeTrend(const Series& series, const TrendRequest& request, MissingPolicy missing);
-// When `components` is given it receives what was found for each harmonic.
+// When `components` is given it receives what was found for each harmonic, and `forecast`
+// the model at the request's horizon rows after the last. Fits the request's last rows only
+// when it names them (NaN before them); `missing` omit needs the refined method.
 Computed computeHarmonic(const Series& series, const HarmonicRequest& request,
-                         std::vector<quillane_harmonic_component>* components = nullptr);
+                         std::vector<quillane_harmonic_component>* components = nullptr,
+                         MissingPolicy missing = MissingPolicy::refuse,
+                         std::vector<double>* forecast = nullptr);
 Computed computeRegression(const Series& series, RegressRequest request);
 
 // The chart's title for a trend request: "period 40", "lambda 1600", with its kind.

@@ -3,6 +3,7 @@
 #ifndef QUILLANE_CLI_ANALYSIS_H
 #define QUILLANE_CLI_ANALYSIS_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace quillane::cli {
 struct ResultLine {
   std::string name;
   std::vector<double> values;  // one per input value; NaN where the result is not defined
+  std::size_t forecastFrom = static_cast<std::size_t>(-1);  // rows from here on: a forecast
 };
 
 struct BandPair {

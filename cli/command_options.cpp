@@ -232,6 +232,13 @@ void addHarmonicOptions(CLI::App& command, HarmonicRequest& request) {
   addRealOption(command, "-t,--tolerance", request.tolerance,
                 "convergence tolerance of the frequency iteration", "1e-06")
       ->type_name("X");
+  command.add_option("--method", request.method,
+                     "iteration: the frequency iteration's model; ml: refined by joint least "
+                     "squares of every frequency and amplitude (with --missing omit: over the "
+                     "present values)")
+      ->type_name("METHOD")
+      ->check(CLI::IsMember({"iteration", "ml"}))
+      ->capture_default_str();
 }
 
 void addRegressOptions(CLI::App& command, RegressRequest& request) {
@@ -332,6 +339,7 @@ Command addSingleResultCommand(CLI::App& app, SingleResult result) {
             analysis.lines.push_back(
                 result.compute(analysis.series, options->input.missingPolicy()).line);
             analysis.cyclePanel = result.cyclePanel;
+            if (result.extend) result.extend(analysis);
             writeResults(analysis, options->output, true, more);
           }};
 }

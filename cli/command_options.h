@@ -106,6 +106,8 @@ struct SingleResult {
   std::function<std::vector<OutputTarget>()> moreOutputs;
   // Settles what the request takes from the table (the index's step) before the title.
   std::function<void(const Table&)> prepare;
+  // Rows the subcommand adds past the data (a forecast), after `compute`.
+  std::function<void(Analysis&)> extend;
 };
 Command addSingleResultCommand(CLI::App& app, SingleResult result);
 

@@ -13,8 +13,16 @@ Command addRegressCommand(CLI::App& app) {
       {"regress", "least-squares polynomial over a segment (NaN outside it)",
        "  quillane regress --degree 2 --first 100 --span 80 --column realgdp data/macrodata.csv\n"
        "  quillane regress --degree 2 --first 100 --span 80 --column realgdp -o results.csv "
-       "data/macrodata.csv",
-       [request](CLI::App& parser) { addRegressOptions(parser, *request); },
+       "data/macrodata.csv\n"
+       "  quillane regress --degree 1 --last 40 --column realgdp data/macrodata.csv",
+       [request](CLI::App& parser) {
+         addRegressOptions(parser, *request);
+         addDecimalOption(parser, "--last", request->last,
+                          "fit the last N values (in place of --first and --span)")
+             ->type_name("N")
+             ->excludes("--first")
+             ->excludes("--span");
+       },
        [request] {
          return (request->window ? "Regression channel, window " +
                                        std::to_string(*request->window) + ", degree "
@@ -22,7 +30,7 @@ Command addRegressCommand(CLI::App& app) {
                 std::to_string(request->degree);
        },
        [request](const Series& series, MissingPolicy) { return computeRegression(series, *request); },
-       false, {}});
+       false, {}, {}});
 }
 
 }  // namespace quillane::cli

@@ -115,7 +115,21 @@ void checkHarmonic(const HarmonicRequest& request, std::size_t count) {
   }
 }
 
+std::size_t lastRows(const std::optional<int>& last, std::size_t count) {
+  if (!last) return count;
+  if (*last < 1 || static_cast<std::size_t>(*last) > count) {
+    throw UsageError("--last " + std::to_string(*last) + ": the series has " +
+                     std::to_string(count) + " rows; give 1 to " + std::to_string(count));
+  }
+  return static_cast<std::size_t>(*last);
+}
+
 void checkRegress(RegressRequest& request, std::size_t count) {
+  if (request.last) {
+    const std::size_t rows = lastRows(request.last, count);
+    request.first = static_cast<int>(count - rows);
+    request.span = static_cast<int>(rows) - 1;
+  }
   const contract::RegressionRequest asked = toContract(request, count);
   if (auto refusal = contract::refusalOf(asked)) refuse(*refusal, "a regression", count);
   request.span = static_cast<int>(contract::spanOf(asked));

@@ -28,6 +28,9 @@ struct TrendRequest {
 struct HarmonicRequest {
   int harmonics = 1;
   double tolerance = 1e-6;
+  std::string method = "iteration";  // or "ml": the refined fit
+  int horizon = 0;                   // rows to forecast past the last
+  std::optional<int> last;           // fit the last N rows only
 };
 
 struct RegressRequest {
@@ -35,7 +38,11 @@ struct RegressRequest {
   int first = 0;
   std::optional<int> span;  // absent: up to the last value
   std::optional<int> window;  // present: the regression channel of each trailing window
+  std::optional<int> last;  // the last N values: --first and --span from it
 };
+
+// The rows --last N keeps of `count` (all without it); UsageError for N < 1 or beyond the rows.
+std::size_t lastRows(const std::optional<int>& last, std::size_t count);
 
 // Each check takes the number of values in the series.
 void checkTrend(const TrendRequest& request, std::size_t count);

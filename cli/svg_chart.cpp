@@ -289,6 +289,8 @@ std::string legendEntry(int row, const std::string& swatch, const std::string& l
          swatch + "<text x=\"30\" y=\"4\">" + escapedForXml(label) + "</text></g>\n";
 }
 
+constexpr const char* forecastDashes = "stroke-dasharray=\"7 4\"";
+
 std::string lineSwatch(const char* colour) {
   return std::string("<line x1=\"0\" y1=\"0\" x2=\"22\" y2=\"0\" stroke=\"") + colour +
          "\" stroke-width=\"2\"/>";
@@ -428,9 +430,25 @@ std::string renderChart(const Analysis& analysis, std::vector<std::string>& warn
   svg += "<path d=\"" + linePath(frame, main, analysis.series.values) +
          "\" fill=\"none\" stroke=\"" + seriesColour + "\" stroke-width=\"1.2\"/>\n";
   for (std::size_t l = 0; l < analysis.lines.size(); ++l) {
-    svg += "<path d=\"" + linePath(frame, main, analysis.lines[l].values) +
-           "\" fill=\"none\" stroke=\"" + lineColours[l % std::size(lineColours)] +
+    const ResultLine& line = analysis.lines[l];
+    const char* colour = lineColours[l % std::size(lineColours)];
+    if (line.forecastFrom >= line.values.size()) {
+      svg += "<path d=\"" + linePath(frame, main, line.values) + "\" fill=\"none\" stroke=\"" +
+             colour + "\" stroke-width=\"2\"/>\n";
+      continue;
+    }
+    // The fitted rows solid; the forecast dashed, from the last fitted row on so that the
+    // two meet.
+    std::vector<double> fitted = line.values, ahead = line.values;
+    for (std::size_t i = 0; i < line.values.size(); ++i) {
+      if (i >= line.forecastFrom) fitted[i] = NAN;
+      if (i + 1 < line.forecastFrom) ahead[i] = NAN;
+    }
+    svg += "<path d=\"" + linePath(frame, main, fitted) + "\" fill=\"none\" stroke=\"" + colour +
            "\" stroke-width=\"2\"/>\n";
+    svg += "<path class=\"forecast\" d=\"" + linePath(frame, main, ahead) +
+           "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\" " + forecastDashes +
+           "/>\n";
   }
   svg += "</g>\n";
 
@@ -452,8 +470,13 @@ std::string renderChart(const Analysis& analysis, std::vector<std::string>& warn
   int row = 0;
   svg += legendEntry(row++, lineSwatch(seriesColour), analysis.series.name);
   for (std::size_t l = 0; l < analysis.lines.size(); ++l) {
-    svg += legendEntry(row++, lineSwatch(lineColours[l % std::size(lineColours)]),
-                       analysis.lines[l].name);
+    const char* colour = lineColours[l % std::size(lineColours)];
+    svg += legendEntry(row++, lineSwatch(colour), analysis.lines[l].name);
+    if (analysis.lines[l].forecastFrom < analysis.lines[l].values.size()) {
+      std::string dashed = lineSwatch(colour);
+      dashed.insert(dashed.size() - 2, std::string(" ") + forecastDashes);
+      svg += legendEntry(row++, dashed, analysis.lines[l].name + " forecast");
+    }
   }
   for (const BandPair& pair : analysis.bands) {
     char factor[32];

@@ -538,6 +538,59 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_stream_push(
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_stream_newest(
     const void *state, quillane_stream_point *newest);
 
+/*
+ * The methods of quillane_harmonic_fit.
+ *   QUILLANE_HARMONIC_ITERATION: the model of quillane_harmonic_components, bit for bit.
+ *   QUILLANE_HARMONIC_ML: the iteration's model refined by joint least squares of the constant
+ *     and every harmonic's frequency, cosine and sine amplitude (Gauss-Newton steps on the
+ *     frequencies, the linear part re-solved at each; docs/reference.md states every step),
+ *     started from the iteration's frequencies and from a greedy periodogram start, the fit of
+ *     smaller residual sum of squares kept. Needs valueCount >= 3 harmonics + 1 and every value
+ *     finite; otherwise, or when neither start can be refined, the result is the iteration's.
+ *   QUILLANE_HARMONIC_ML_PRESENT: the refinement over the finite values only (NaN and infinite
+ *     values are absent samples; the model is still written at every index), from the
+ *     periodogram start alone. Needs at least 3 harmonics + 1 finite values (one with no
+ *     harmonic); a refinement that fails gives NaN records, mean and model.
+ */
+#define QUILLANE_HARMONIC_ITERATION 0
+#define QUILLANE_HARMONIC_ML 1
+#define QUILLANE_HARMONIC_ML_PRESENT 2
+
+/*
+ * quillane_harmonic_fit: the harmonic model by `method`, its mean and one record per harmonic.
+ *   The model at index k is then, for every method, the mean followed by each harmonic in turn:
+ *     v = mean;  v = (sin(k w) b + (cos(k w) a + offset)) + v  for each record (w its frequency),
+ *   which quillane_harmonic_evaluate computes at any index. For QUILLANE_HARMONIC_ITERATION,
+ *   model and records are those of quillane_harmonic_components and mean is the series' sum in
+ *   ascending order times 1/valueCount, the first term of calculateQuillaneDll's model. For the
+ *   refined methods every offset is 0, mean is the fitted constant, varianceShare is
+ *   (amplitude^2 / 2) / V with V the centred mean square of the (present) values, and passes,
+ *   restartPasses, restarted are the iteration's (0 under ML_PRESENT).
+ *   Arguments as quillane_harmonic_components, plus mean (one double, not NULL); no output may
+ *   overlap the series or another output; method one of the three above. Anything else gives
+ *   QUILLANE_ERROR_ARGUMENT, as does ML_PRESENT with too few finite values.
+ *   Working storage: that of quillane_harmonic_components, plus for the refinement
+ *   2 N H + (3H + 1)^2 + O(H) doubles with the periodogram grid (2N <= K < 4N), and N bytes
+ *   under ML_PRESENT. Cost of the refinement: per evaluated candidate 2 N H sines and cosines
+ *   and O(N H^2) arithmetic; at most 1 + 32 * 4 candidates per start.
+ */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_fit(
+    int32_t valueCount, int32_t harmonics, double tolerance, int32_t method, const double *series,
+    double *model, double *mean, quillane_harmonic_component *components);
+
+/*
+ * quillane_harmonic_evaluate: a fitted model at the indices firstIndex .. firstIndex + count - 1
+ *   (before 0, inside and after the fitted range alike): values[i] is the formula of
+ *   quillane_harmonic_fit at k = firstIndex + i, formed as the double k. Inside 0 .. N-1 it
+ *   gives the fitted model's bits, for the iteration method calculateQuillaneDll's.
+ *   harmonics >= 0, count >= 0, components not NULL when harmonics > 0, values not NULL when
+ *   count > 0 and not overlapping components, and every index within [-2^53, 2^53]; anything
+ *   else gives QUILLANE_ERROR_ARGUMENT. Cost: count * harmonics sines and cosines; no storage.
+ */
+QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_evaluate(
+    double mean, int32_t harmonics, const quillane_harmonic_component *components,
+    int64_t firstIndex, int32_t count, double *values);
+
 #ifdef __cplusplus
 }
 #endif

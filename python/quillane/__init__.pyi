@@ -98,23 +98,29 @@ def hp_trend_windows(x: npt.ArrayLike, lamb: Weight = ...,
 @overload
 def harmonic_model(x: pd.Series, harmonics: SupportsIndex, tolerance: SupportsFloat = ..., *,
                    nan_policy: NanPolicy = ...,
-                   components: Literal[False] = ...,
-    dim: Dim = ...) -> pd.Series: ...
+                   components: Literal[False] = ..., method: Literal["iteration", "ml"] = ...,
+                   horizon: SupportsIndex = ..., reference: Any = ...,
+                   dim: Dim = ...) -> pd.Series: ...
 @overload
 def harmonic_model(x: npt.ArrayLike, harmonics: SupportsIndex, tolerance: SupportsFloat = ..., *,
                    nan_policy: NanPolicy = ...,
-                   components: Literal[False] = ...,
-    dim: Dim = ...) -> FloatArray: ...
+                   components: Literal[False] = ..., method: Literal["iteration", "ml"] = ...,
+                   horizon: SupportsIndex = ..., reference: Any = ...,
+                   dim: Dim = ...) -> FloatArray: ...
 @overload
 def harmonic_model(x: pd.Series, harmonics: SupportsIndex, tolerance: SupportsFloat = ..., *,
                    nan_policy: NanPolicy = ...,
-                   components: Literal[True] = ...,
-    dim: Dim = ...) -> Tuple[pd.Series, pd.DataFrame]: ...
+                   components: Literal[True] = ..., method: Literal["iteration", "ml"] = ...,
+                   horizon: SupportsIndex = ..., reference: Any = ...,
+                   dim: Dim = ...
+                   ) -> Tuple[pd.Series, pd.DataFrame]: ...
 @overload
 def harmonic_model(x: npt.ArrayLike, harmonics: SupportsIndex, tolerance: SupportsFloat = ..., *,
                    nan_policy: NanPolicy = ...,
-                   components: Literal[True] = ...,
-    dim: Dim = ...) -> Tuple[FloatArray, pd.DataFrame]: ...
+                   components: Literal[True] = ..., method: Literal["iteration", "ml"] = ...,
+                   horizon: SupportsIndex = ..., reference: Any = ...,
+                   dim: Dim = ...
+                   ) -> Tuple[FloatArray, pd.DataFrame]: ...
 @overload
 def sigma_bands(x: pd.Series, centre: Optional[npt.ArrayLike], factors: Sequence[SupportsFloat],
                 *, window: Optional[SupportsIndex] = ..., nan_policy: NanPolicy = ...,

@@ -20,7 +20,7 @@ nan_policy: 'propagate' (the default), 'raise' or 'omit', as quillane._missing d
 
 import numpy as np
 
-from . import _quillane
+from . import _harmonic, _quillane
 from ._arrays import as_integer, as_real, is_pandas_series, pandas_frame_type, read_series
 from ._docs import shared_sections
 from ._lazy import accepts_lazy
@@ -49,7 +49,8 @@ def _harmonic_cost(n, harmonics):
 
 @accepts_lazy("series")
 @shared_sections
-def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate", components=False):
+def harmonic_model(x, harmonics, tolerance=1e-6, *, nan_policy="propagate", components=False,
+                   method="iteration", horizon=0, reference=None):
     """`x` modelled as its mean plus `harmonics` sinusoids, found one after another.
 
     Each harmonic's frequency is estimated by the Quinn-Fernandes iteration on what the model
@@ -72,25 +73,46 @@ $one_series
     tolerance : float, optional
         Finite, 0 or more (default 1e-6); NaN would run no pass unnoticed, and no pass can meet
         a negative one.
-    nan_policy : {'propagate', 'raise'}, optional
+    nan_policy : {'propagate', 'raise', 'omit'}, optional
         'propagate' (the default): a missing value makes every model value NaN, with a
         MissingValueWarning. 'raise': ValueError naming the first missing or non-finite value.
-        'omit' is refused: the model needs every sample of its evenly spaced index.
+        'omit' (method='ml' only): the fit uses the present samples alone (at least
+        3 harmonics + 1 of them), and the model is written at every index, gaps included.
     components : bool, optional
         False (the default) returns the model alone; True returns (model, table).
+    method : {'iteration', 'ml'}, optional
+        'iteration' (the default): the model of the frequency iteration, bit for bit.
+        'ml': that model refined by joint least squares of every harmonic's frequency, cosine
+        and sine amplitude and one constant (the maximum-likelihood fit in white noise; see
+        the library reference for every step); needs len(x) >= 3 harmonics + 1, else, or for
+        a series with missing values under 'propagate', it is the iteration's.
+    horizon : int, optional
+        0 (the default), or the number of samples past the last to forecast: the model is
+        then continued over len(x) + horizon indices. For a Series the index is extended by
+        its constant integer step, its dated frequency (its own or inferred) or one period;
+        any other index is refused.
+    reference : index label or int, optional
+        With components=True, adds the columns reference_phase (the phase at the reference:
+        amplitude cos(w (k - r) - reference_phase)) and next_peak (samples from the
+        reference to the harmonic's next maximum). A label of x's index for a Series, a
+        sample position otherwise.
 
     Returns
     -------
     model : ndarray or Series
-        A new float64 array as long as x; for a Series, a Series on its index named
-        '<name>_model'.
+        A new float64 array as long as x (plus horizon); for a Series, a Series on its index
+        (extended by horizon labels) named '<name>_model'.
     table : pandas DataFrame
         Only with components=True (pandas is then required): one row per harmonic in the
         order fitted, indexed 1, 2, ... (index name 'harmonic'), with columns frequency
         (radians per sample), period (samples), offset, cos_amplitude, sin_amplitude,
         amplitude, phase (a cos(k w) + b sin(k w) = amplitude cos(k w - phase)),
         variance_share (the share of the remaining variance the harmonic explains), passes,
-        restart_passes and restarted.
+        restart_passes and restarted; table.attrs['mean'] holds the model's mean and
+        table.attrs['method'] the method, so that the model at any index k is
+        mean + sum(offset + cos_amplitude cos(k frequency) + sin_amplitude sin(k frequency)).
+        Under method='ml' every offset is 0 and variance_share is amplitude**2 / 2 over the
+        series' centred mean square.
 
     Raises
     ------
@@ -109,7 +131,8 @@ $one_series
     Warns
     -----
     QuillaneWarning
-        A tolerance of 2 or more, which runs no iteration.
+        A tolerance of 2 or more, which runs no iteration; a Series on a dated index that
+        misses steps (rows dropped), named with the fix: x.asfreq(freq) and nan_policy='omit'.
     MissingValueWarning
         Under nan_policy='propagate', x holds missing values; the message counts them.
 
@@ -124,23 +147,48 @@ $one_series
     >>> harmonic_model([1, 2, 4], harmonics=0).tolist()
     [2.333333333333333, 2.333333333333333, 2.333333333333333]
     """
-    check_policy(nan_policy, "harmonic_model",
-                 cannot_omit="the harmonic model needs every sample of its evenly spaced index")
+    method = _harmonic.check_method(method)
+    check_policy(nan_policy, "harmonic_model", cannot_omit=None if method == "ml" else (
+        "the iteration needs every sample of its evenly spaced index; method='ml' fits the "
+        "present samples only"))
     data = read_series(x, "x")
     count = as_integer(harmonics, "harmonics")
     tolerance = as_real(tolerance, "tolerance")
+    ahead = _harmonic.check_horizon(horizon)
     _harmonic_cost(len(data.values), count)
-    apply_policy(data, nan_policy, spread=(
+    _harmonic.check_refinement_cost(method, len(data.values), count)
+    if ahead and is_pandas_series(x):
+        _harmonic.extended_labels(x, ahead)  # refuses an index that cannot be extended
+    if reference is not None and not components:
+        raise ValueError("reference names where the components' phases are measured: pass "
+                         "components=True with it")
+    position = (None if reference is None
+                else _harmonic.reference_position(x, reference, len(data.values)))
+    _harmonic.warn_dated_gaps(x)
+    absent = apply_policy(data, nan_policy, spread=(
         "every model value NaN",
-        "harmonic_model cannot omit them (the model needs every sample of its evenly spaced "
-        "index): fill or drop them first, or pass nan_policy='raise' to refuse them"))
-    if not components:
+        "harmonic_model cannot omit them under method='iteration' (the iteration needs every "
+        "sample of its evenly spaced index): fill them, pass method='ml' with "
+        "nan_policy='omit' to fit the present samples, or nan_policy='raise' to refuse them"))
+    omit = nan_policy == "omit" and absent is not None
+    if omit and count > 0 and int((~absent).sum()) < 3 * count + 1:
+        raise ValueError(f"x has {int((~absent).sum())} present values: fitting {count} "
+                         f"harmonics to the present samples needs at least {3 * count + 1}")
+    if method == "iteration" and not ahead and not components:
         return data.like(_quillane.harmonic_model(data.values, count, tolerance), "model")
-    table_type = pandas_frame_type("harmonic_model(..., components=True)")
-    model, columns = _quillane.harmonic_components(data.values, count, tolerance)
+    table_type = pandas_frame_type("harmonic_model(..., components=True)") if components else None
+    model, forecast, mean, columns = _harmonic.fit(data, count, tolerance, method, ahead, omit)
+    result = (_harmonic.with_forecast(data, model, forecast, "model") if ahead
+              else data.like(model, "model"))
+    if not components:
+        return result
     table = table_type(columns, index=range(1, len(columns["frequency"]) + 1))
     table.index.name = "harmonic"
-    return data.like(model, "model"), table
+    table.attrs["mean"] = float(mean)
+    table.attrs["method"] = method
+    if position is not None:
+        _harmonic.add_reference_columns(table, position)
+    return result, table
 
 
 def _aligned_centre(x, centre):

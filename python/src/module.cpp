@@ -17,6 +17,7 @@
 #include "quillane_toolkit.h"
 
 #include "arguments.h"
+#include "harmonic_bindings.h"
 #include "interruptible.h"
 #include "library_call.h"
 #include "realtime_bindings.h"
@@ -66,33 +67,7 @@ py::tuple harmonicComponents(const Series& x, std::int64_t harmonics, double tol
   py::array_t<double> model(narrow(length));
   std::vector<quillane_harmonic_component> records(static_cast<std::size_t>(count));
   buildModel(x, count, tolerance, model.mutable_data(), records);
-  const auto rows = static_cast<py::ssize_t>(count);
-  auto column = [&](auto field) {
-    py::array_t<double> values(rows);
-    for (py::ssize_t h = 0; h < rows; ++h) values.mutable_at(h) = field(records[h]);
-    return values;
-  };
-  auto counts = [&](auto field) {
-    py::array_t<std::int32_t> values(rows);
-    for (py::ssize_t h = 0; h < rows; ++h) values.mutable_at(h) = field(records[h]);
-    return values;
-  };
-  using Record = const quillane_harmonic_component&;
-  py::dict columns;
-  columns["frequency"] = column([](Record r) { return r.frequency; });
-  columns["period"] = column([](Record r) { return r.period; });
-  columns["offset"] = column([](Record r) { return r.offset; });
-  columns["cos_amplitude"] = column([](Record r) { return r.cosAmplitude; });
-  columns["sin_amplitude"] = column([](Record r) { return r.sinAmplitude; });
-  columns["amplitude"] = column([](Record r) { return r.amplitude; });
-  columns["phase"] = column([](Record r) { return r.phase; });
-  columns["variance_share"] = column([](Record r) { return r.varianceShare; });
-  columns["passes"] = counts([](Record r) { return r.passes; });
-  columns["restart_passes"] = counts([](Record r) { return r.restartPasses; });
-  py::array_t<bool> restarted(rows);
-  for (py::ssize_t h = 0; h < rows; ++h) restarted.mutable_at(h) = records[h].restarted != 0;
-  columns["restarted"] = restarted;
-  return py::make_tuple(model, columns);
+  return py::make_tuple(model, componentColumns(records));
 }
 
 // A pair of new arrays (upper, lower) for each factor, in the order of the factors.
@@ -155,6 +130,7 @@ PYBIND11_MODULE(_quillane, module) {
   module.attr("library_version") = QUILLANE_VERSION_STRING;
   defineTrendBindings(module);
   defineRealtimeBindings(module);
+  defineHarmonicBindings(module);
   module.def("harmonic_model", &harmonicModel, arg("x"), arg("harmonics"), arg("tolerance"));
   module.def("harmonic_components", &harmonicComponents, arg("x"), arg("harmonics"),
              arg("tolerance"));

@@ -41,6 +41,7 @@ CheckedHarmonic estimateCheckedHarmonic(const HarmonicWork& work, const CrossChe
   }
   for (std::int64_t j = work.valueCount; j < length; ++j) grid[j] = 0.0;
   const PeriodogramPeak peak = periodogramPeak(grid, length);
+  result.peakBin = peak.bin;
 
   const double atFrequency =
       isNaN(omega) ? 0.0 : fit.cosMoment * fit.cosMoment + fit.sinMoment * fit.sinMoment;

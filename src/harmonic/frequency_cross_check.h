@@ -33,6 +33,7 @@ struct CheckedHarmonic {
   std::int32_t restartPasses = 0;  // passes of the restarted iteration; 0 when none ran
   bool restarted = false;          // the harmonic kept is the restart's
   FitSummary fit{};                // the kept harmonic's fit
+  std::int64_t peakBin = -1;       // the periodogram peak of step 2; -1 when none was formed
 };
 
 // estimateFrequency with the cross-check; the cells hold the harmonic kept. work.scratch must

@@ -10,8 +10,8 @@
 
 #include <limits>
 
-#include "frame/c_math.h"
 #include "frame/working_storage.h"
+#include "harmonic/harmonic_term.h"
 #include "harmonic/harmonic_work.h"
 
 namespace quillane {
@@ -19,12 +19,19 @@ namespace {
 
 void addHarmonic(std::int32_t n, double omega, double m, double a, double b, double* model) {
   for (std::int32_t k = 0; k < n; ++k) {
-    const double t = static_cast<double>(k) * omega;
-    model[k] = (sine(t) * b + (cosine(t) * a + m)) + model[k];
+    model[k] = addHarmonicTerm(static_cast<double>(k), omega, m, a, b, model[k]);
   }
 }
 
 }  // namespace
+
+double seriesMean(std::int32_t valueCount, const double* series) {
+  double sum = 0.0;
+  for (std::int32_t k = 0; k < valueCount; ++k) {
+    sum = sum + series[k];
+  }
+  return sum * (1.0 / static_cast<double>(valueCount));
+}
 
 std::int64_t harmonicScratchLength(std::int32_t valueCount, std::int32_t harmonics,
                                    const CrossCheckRule& rule) {
@@ -43,11 +50,7 @@ void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double 
   double* cosAmplitude = storage.obtain(1);
   double* sinAmplitude = storage.obtain(1);
 
-  double sum = 0.0;
-  for (std::int32_t k = 0; k < valueCount; ++k) {
-    sum = sum + series[k];
-  }
-  const double mean = sum * invCount;
+  const double mean = seriesMean(valueCount, series);
   for (std::int32_t k = 0; k < valueCount; ++k) {
     model[k] = mean;
   }

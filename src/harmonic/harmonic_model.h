@@ -17,6 +17,9 @@ struct HarmonicTrace {
   CheckedHarmonic check;
 };
 
+// The model's mean: the sum in ascending order times 1/N (NaN for N = 0).
+double seriesMean(std::int32_t valueCount, const double* series);
+
 // The number of doubles of the scratch array: N for no harmonic (or N < 2), else the
 // periodogram grid, which is never shorter than N.
 std::int64_t harmonicScratchLength(std::int32_t valueCount, std::int32_t harmonics,

@@ -7,14 +7,12 @@
 
 #include "quillane_toolkit.h"
 
-#include "frame/c_math.h"
 #include "harmonic/harmonic_model.h"
+#include "toolkit/harmonic_record.h"
 #include "toolkit/toolkit_call.h"
 
 namespace quillane {
 namespace {
-
-constexpr double twoPi = 6.283185307179586;
 
 // Whether two arrays of the given sizes in bytes share a byte; compared as addresses, since the
 // arrays need not belong to one object.
@@ -39,32 +37,6 @@ constexpr std::int32_t mostHarmonics() {
   constexpr std::uintmax_t fitting =
       static_cast<std::uintmax_t>(PTRDIFF_MAX) / sizeof(quillane::HarmonicTrace);
   return fitting > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(fitting);
-}
-
-double phaseOf(double a, double b, double amplitude) {
-  if (amplitude == 0.0) return 0.0;
-  double ratio = a / amplitude;
-  if (ratio > 1.0) ratio = 1.0;
-  if (ratio < -1.0) ratio = -1.0;
-  const double angle = arcCosine(ratio);
-  return b < 0.0 ? -angle : angle;
-}
-
-quillane_harmonic_component componentOf(const HarmonicTrace& trace) {
-  const double a = trace.cosAmplitude, b = trace.sinAmplitude;
-  const double amplitude = squareRoot(a * a + b * b);
-  return {trace.frequency,
-          twoPi / trace.frequency,
-          trace.offset,
-          a,
-          b,
-          amplitude,
-          phaseOf(a, b, amplitude),
-          trace.check.fit.explained / trace.check.fit.residualVariance,
-          trace.check.passes,
-          trace.check.restartPasses,
-          trace.check.restarted ? 1 : 0,
-          0};
 }
 
 // QUILLANE_OK when the arguments keep to the contract, else the refusal.

@@ -215,6 +215,37 @@ TEST(HarmonicStorage, ToolkitComponentsReportNoMemoryAndWriteNothing) {
   }
 }
 
+// quillane_harmonic_fit under each method: whichever request fails, a status with nothing
+// written and nothing kept (the refinement's storage is obtained before the model's).
+TEST(HarmonicStorage, ToolkitFitReportsNoMemoryAndWritesNothing) {
+  const std::int32_t n = static_cast<std::int32_t>(arrayLength);
+  for (std::int32_t method : {QUILLANE_HARMONIC_ITERATION, QUILLANE_HARMONIC_ML,
+                              QUILLANE_HARMONIC_ML_PRESENT}) {
+    for (std::size_t k = 1;; ++k) {
+      SCOPED_TRACE("method " + std::to_string(method) + ", request " + std::to_string(k));
+      CallerArrays arrays;
+      std::vector<quillane_harmonic_component> records(2);
+      std::memset(records.data(), 0x3C, records.size() * sizeof records[0]);
+      const auto recordsBefore = records;
+      double mean = 0.5;
+      const auto before = arrays.snapshot();
+      allocationLedger.arm(k);
+      const int status = quillane_harmonic_fit(n, 2, 1e-6, method, arrays.series.data(),
+                                               arrays.output.data(), &mean, records.data());
+      allocationLedger.disarm();
+      EXPECT_EQ(allocationLedger.outstanding(), 0u) << "blocks leaked";
+      if (status == QUILLANE_OK) break;
+      EXPECT_EQ(status, QUILLANE_ERROR_NO_MEMORY);
+      EXPECT_EQ(arrays.snapshot(), before);
+      EXPECT_EQ(mean, 0.5);
+      EXPECT_EQ(
+          std::memcmp(records.data(), recordsBefore.data(), records.size() * sizeof records[0]),
+          0);
+      ASSERT_LE(k, 12u);
+    }
+  }
+}
+
 // These routines work on the caller's arrays and their own locals only.
 TEST(NoAllocation, PrepareAndBandRoutinesMakeNoRequest) {
   CallerArrays a;

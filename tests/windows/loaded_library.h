@@ -36,13 +36,13 @@ inline constexpr bool stackIsMeasured = false;
 #endif
 
 // Calls `routine` with `args`; on 32-bit x86 returns the bytes it removed from the stack (the
-// block is laid out as a 32-bit host pushes it: 4 bytes per integer or address, 8 per double,
-// first argument lowest); elsewhere returns 0.
+// block is laid out as a 32-bit host pushes it: 4 bytes per 32-bit integer or address, 8 per
+// double or 64-bit integer (low half lowest), first argument lowest); elsewhere returns 0.
 template <class... Args>
 std::uint32_t callRoutine(FARPROC routine, Args... args) {
-  static_assert(((std::is_same_v<Args, std::int32_t> || std::is_same_v<Args, double> ||
-                  std::is_pointer_v<Args>) && ...),
-                "exports take 32-bit integers, doubles and addresses");
+  static_assert(((std::is_same_v<Args, std::int32_t> || std::is_same_v<Args, std::int64_t> ||
+                  std::is_same_v<Args, double> || std::is_pointer_v<Args>) && ...),
+                "exports take 32- and 64-bit integers, doubles and addresses");
 #if defined(__i386__)
   constexpr std::uint32_t blockBytes = (0u + ... + static_cast<std::uint32_t>(sizeof(Args)));
   unsigned char block[blockBytes > 0 ? blockBytes : 1];

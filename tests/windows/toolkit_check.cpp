@@ -95,6 +95,60 @@ bool sameValues(const double* a, const double* b, std::size_t n) {
   return true;
 }
 
+// The harmonic fit: the iteration method is calculateQuillaneDll's model to the bit, the
+// evaluation gives the model's bits inside and one formula at any run of indices, and the
+// refined fit of two tones in noise matches the values measured on x86-64 Linux to 9
+// significant digits in frequency and 8 in amplitude and phase (the series' own cosines come
+// from this platform's C library and may differ in the last bits, which moves the optimum by
+// far less).
+void checkHarmonicFit(const LoadedLibrary& toolkit, const LoadedLibrary& core) {
+  auto* fit = lookUp<decltype(quillane_harmonic_fit)>(toolkit, "quillane_harmonic_fit");
+  auto* evaluate = lookUp<decltype(quillane_harmonic_evaluate)>(toolkit, "quillane_harmonic_evaluate");
+  if (!CHECK(fit && evaluate)) return;
+  const std::int32_t n = 200;
+  std::vector<double> x(n), model(n), expected(n), inside(n);
+  std::uint32_t state = 2024;
+  for (std::int32_t k = 0; k < n; ++k) {
+    state = state * 1664525u + 1013904223u;
+    x[k] = (1.5 + std::cos(0.7 * k - 0.3)) + 0.5 * std::cos(1.9 * k + 1.0) +
+           (static_cast<double>(state >> 8) * 0x1p-24 - 0.5) * 0.1;
+  }
+  double mean = 0.0;
+  quillane_harmonic_component records[2];
+  CHECK(fit(n, 2, 1e-6, QUILLANE_HARMONIC_ITERATION, x.data(), model.data(), &mean, records) ==
+        QUILLANE_OK);
+  core.calculateQuillaneDll(n, 2, 1e-6, x.data(), expected.data());
+  CHECK(sameValues(model.data(), expected.data(), n));
+  CHECK(evaluate(mean, 2, records, 0, n, inside.data()) == QUILLANE_OK);
+  CHECK(sameValues(inside.data(), model.data(), n));
+
+  CHECK(fit(n, 2, 1e-6, QUILLANE_HARMONIC_ML, x.data(), model.data(), &mean, records) ==
+        QUILLANE_OK);
+  const double stated[2][3] = {{0.69999578999066159, 0.9982715791353306, 0.30282701414112201},
+                               {1.899874966285565, 0.50301519125075944, -1.0122526494218196}};
+  CHECK(std::fabs(mean - 1.4994749082830579) <= 1e-8);
+  for (int h = 0; h < 2; ++h) {
+    const quillane_harmonic_component& r = records[h];
+    if (!CHECK(std::fabs(r.frequency - stated[h][0]) <= 1e-9 * stated[h][0] &&
+               std::fabs(r.amplitude - stated[h][1]) <= 1e-8 * stated[h][1] &&
+               std::fabs(r.phase - stated[h][2]) <= 1e-8)) {
+      std::printf("  harmonic %d: %.17g %.17g %.17g\n", h, r.frequency, r.amplitude, r.phase);
+    }
+  }
+  CHECK(evaluate(mean, 2, records, 0, n, inside.data()) == QUILLANE_OK);
+  CHECK(sameValues(inside.data(), model.data(), n));
+  double run[12], one = 0.0;
+  CHECK(evaluate(mean, 2, records, -6, 12, run) == QUILLANE_OK);
+  bool same = true;
+  for (std::int32_t i = 0; i < 12; ++i) {
+    evaluate(mean, 2, records, -6 + i, 1, &one);
+    same = same && bitsOf(one) == bitsOf(run[i]);
+  }
+  CHECK(same);
+  CHECK(evaluate(mean, -1, records, 0, 1, run) == QUILLANE_ERROR_ARGUMENT);
+  CHECK(fit(n, 2, 1e-6, 7, x.data(), model.data(), &mean, records) == QUILLANE_ERROR_ARGUMENT);
+}
+
 }  // namespace
 
 void checkToolkit(const char* toolkitPath, const char* corePath) {
@@ -102,6 +156,7 @@ void checkToolkit(const char* toolkitPath, const char* corePath) {
   const LoadedLibrary core(corePath);
   if (!CHECK(toolkit.module() != nullptr && core.module() != nullptr)) return;
   checkSurface(toolkit);
+  checkHarmonicFit(toolkit, core);
 
   auto* blockFromLambda = lookUp<decltype(quillane_hp_block_from_lambda)>(
       toolkit, "quillane_hp_block_from_lambda");
@@ -303,6 +358,30 @@ void checkToolkit(const char* toolkitPath, const char* corePath) {
   checkCleanUp(toolkit, "quillane_hp_trend_windows_omit", static_cast<const double*>(block),
                std::int32_t{60}, std::int32_t{20}, values.data(), out.data(), std::int32_t{20});
   checkCleanUp(toolkit, "quillane_status_text", std::int32_t{QUILLANE_OK});
+  checkCleanUp(toolkit, "quillane_bands_rolling", length, std::int32_t{1}, bandWindow,
+               std::int32_t{2}, factors, values.data(), static_cast<const double*>(nullptr),
+               out.data(), static_cast<double*>(nullptr), upper.data(), lower.data());
+  checkCleanUp(toolkit, "quillane_regression_channel", length, std::int32_t{1}, std::int32_t{30},
+               std::int32_t{2}, std::int32_t{0}, static_cast<const double*>(nullptr),
+               values.data(), fitted.data(), slope.data(), static_cast<double*>(nullptr),
+               static_cast<double*>(nullptr), static_cast<double*>(nullptr));
+  checkCleanUp(toolkit, "quillane_stream_size", &config, &bytes);
+  // size_t is a 32-bit slot there, as an int32_t.
+  checkCleanUp(toolkit, "quillane_stream_init", &config, static_cast<void*>(state.data()),
+               static_cast<std::int32_t>(bytes));
+  checkCleanUp(toolkit, "quillane_stream_push", static_cast<void*>(state.data()), std::int32_t{1},
+               values.data(), static_cast<const double*>(nullptr),
+               static_cast<quillane_stream_point*>(nullptr));
+  quillane_stream_point newest;
+  checkCleanUp(toolkit, "quillane_stream_newest", static_cast<const void*>(state.data()),
+               &newest);
+  double fitMean = 0.0;
+  quillane_harmonic_component fitRecord;
+  checkCleanUp(toolkit, "quillane_harmonic_fit", std::int32_t{40}, std::int32_t{1}, 1e-6,
+               std::int32_t{QUILLANE_HARMONIC_ML}, values.data(), out.data(), &fitMean, &fitRecord);
+  checkCleanUp(toolkit, "quillane_harmonic_evaluate", fitMean, std::int32_t{1},
+               static_cast<const quillane_harmonic_component*>(&fitRecord), std::int64_t{-3},
+               std::int32_t{5}, out.data());
 #endif
 }
 
