@@ -130,8 +130,9 @@ def test_reference_phase_and_next_peak():
 
 
 def test_refined_fits_too_large_to_finish_are_refused_before_the_call():
-    with pytest.raises(ValueError, match=r"method='ml' with 300 harmonics over 100000 values"):
-        quillane.harmonic_model(np.zeros(100_000), 300, method="ml")
+    # Within the iteration's limit on passes, beyond what the refinement's normal equations take.
+    with pytest.raises(ValueError, match=r"method='ml' with 400 harmonics over 60000 values"):
+        quillane.harmonic_model(np.zeros(60_000), 400, method="ml")
     with pytest.raises(ValueError, match="horizon must be"):
         quillane.harmonic_model(np.zeros(10), 1, horizon=-1)
     with pytest.raises(ValueError, match="method must be"):
