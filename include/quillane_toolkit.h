@@ -367,9 +367,10 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_components_poll
  * quillane_trend_lanes: *lanes = the number of series quillane_hp_trend_many solves side by
  * side with the kernel this processor and its operating system run (16 with SSE2 or AVX2, 32
  * with AVX-512F). A host that splits a panel across threads gives each thread a multiple of it,
- * so that no thread's last group of lanes runs part-filled. The kernel is chosen from the
- * processor's feature flags on the library's first trend call and is the same from then on;
- * nothing is allocated. A null lanes: QUILLANE_ERROR_ARGUMENT.
+ * so that no thread's last group of lanes runs part-filled. Every call chooses the kernel from
+ * the processor's feature flags as the C runtime read them at start-up (nothing is kept
+ * between calls), so the answer is the same for the life of the process; nothing is allocated.
+ * A null lanes: QUILLANE_ERROR_ARGUMENT.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_trend_lanes(int32_t *lanes);
 

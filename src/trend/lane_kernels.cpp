@@ -4,7 +4,6 @@
 #include "trend/lane_kernels.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <cpuid.h>
 #define QUILLANE_X86_FEATURES 1
 #endif
 
@@ -17,35 +16,13 @@ namespace quillane {
 namespace {
 
 #if defined(QUILLANE_X86_FEATURES)
-// The state components the operating system has enabled for XSAVE (XCR0): bits 1 and 2 (SSE
-// and AVX registers), 5 to 7 (AVX-512's mask registers and the upper halves of zmm0-15 and
-// zmm16-31). Zero where the operating system does not use XSAVE, which enables neither.
-unsigned long long enabledStateComponents() {
-  unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
-  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0) return 0;
-  unsigned int low = 0, high = 0;
-  __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-  return (static_cast<unsigned long long>(high) << 32) | low;
-}
+// __builtin_cpu_supports reads the processor model that the C runtime's start-up filled in, and
+// counts AVX2 and AVX-512F only where the operating system saves their registers (XCR0). So
+// asking on every call costs a load, not a CPUID (which traps to the hypervisor in a virtual
+// machine), and the library keeps no choice of its own between calls.
+[[maybe_unused]] bool runs_avx2() { return __builtin_cpu_supports("avx2"); }
 
-// CPUID leaf 7, sub-leaf 0, register EBX: the extended feature flags.
-unsigned int extendedFeatures() {
-  unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
-  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return 0;
-  return ebx;
-}
-
-constexpr unsigned long long avxState = 0x6, avx512State = 0xe6;
-
-[[maybe_unused]] bool runs_avx2() {
-  return (enabledStateComponents() & avxState) == avxState &&
-         (extendedFeatures() & bit_AVX2) != 0;
-}
-
-[[maybe_unused]] bool runs_avx512() {
-  return (enabledStateComponents() & avx512State) == avx512State &&
-         (extendedFeatures() & bit_AVX512F) != 0;
-}
+[[maybe_unused]] bool runs_avx512() { return __builtin_cpu_supports("avx512f"); }
 #endif
 
 // The baseline: every processor the library is built for.
@@ -73,14 +50,7 @@ int widestRunnable() {
 
 }  // namespace
 
-const LaneKernel& laneKernel() {
-  // What the processor and the operating system support does not change while the library is
-  // loaded, and CPUID traps to the hypervisor in a virtual machine (about 11 us a time on the
-  // machine of docs/performance.md): the choice is made once, on the first call, under the
-  // language's thread-safe initialisation of a local static.
-  static const int widest = widestRunnable();
-  return *registry[widest].kernel;
-}
+const LaneKernel& laneKernel() { return *registry[widestRunnable()].kernel; }
 
 int builtLaneKernelCount() { return registeredCount; }
 
