@@ -444,9 +444,10 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_workspace_hp_trend_windo
  * offset or length; a window of exact zeros gives sigma 0; a NaN spoils only the windows holding
  * it, so a rolling trend's warm-up NaN as the centre stays in the warm-up plus window - 1).
  *   centre given: d_j = series[j] - centre[j] and the bands lie around centre[i]. centre NULL:
- *   the window's own mean about its first value a, m_i = a + (sum of (x_j - a), ascending, from
- *   0.0) / window, d_j = series[j] - m_i (two passes), the bands around m_i (equal values: their
- *   value, sigma 0). line receives the centre or m_i;
+ *   the window's own mean about its first value a: s_i = (sum of (x_j - a), ascending, from
+ *   0.0) / window, d_j = (series[j] - a) - s_i (two passes; the deviations never carry the
+ *   rounding of the mean at the series' magnitude), the bands around m_i = a + s_i (equal
+ *   values: their value, sigma 0). line receives the centre or m_i;
  *   upper = line + factor sigma, lower = line - factor sigma.
  *   1 <= window <= valueCount, seriesCount >= 0, 0 <= pairCount <= 3.
  *   Cost: about 2 window operations per value. Working storage: valueCount doubles with a centre.

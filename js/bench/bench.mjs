@@ -4,7 +4,9 @@
 //
 // Accuracy: Bollinger sigma over a 20-value window of a random walk shifted by 1e6, against a
 // two-pass sigma of the exact deviations from 1e6 (each value minus 1e6 is exact, so the
-// reference loses nothing to the offset). Each library's own divisor (w or w + 1) is used.
+// reference loses nothing to the offset). Each library's own divisor (w or w + 1) is used. A
+// library that gives only the bands is judged by (upper - lower) / 4: bands near 1e6 are rounded
+// to an ulp of 1.2e-10, so that measure cannot go below about 1e-10 for a sigma near 1.
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -106,7 +108,10 @@ if (signals) {
 }
 
 if (typeof quillane.bandsRolling === 'function') {
-  row('quillane', 'bandsRolling', () => quillane.bandsRolling(shifted, window, [2]),
+  row('quillane', 'bandsRolling (sigma itself)', () => quillane.bandsRolling(shifted, window, [2]),
+      (r) => (i) => r.sigma[i]);
+  row('quillane', 'bandsRolling (sigma from the bands)',
+      () => quillane.bandsRolling(shifted, window, [2]),
       (r) => (i) => (r.upper[0][i] - r.lower[0][i]) / 4);
 }
 row('quillane', 'hpTrendRolling (window 20, lamb 1600)',

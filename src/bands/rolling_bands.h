@@ -43,18 +43,23 @@ struct MeanSigma {
   Values mean, sigma;
 };
 
+// Both passes work about the window's first value a: the mean's offset s = (sum of x - a) / w
+// and the deviations (x - a) - s. The differences x - a are exact for values within a factor
+// of two of each other, so the deviations never carry the rounding of the mean itself (at an
+// offset of 1e6 an ulp of the mean is 1.2e-10, as large as a quiet window's sigma's last
+// digits): the mean, a + s, is rounded only for the centre line.
 template <class Values>
 inline MeanSigma<Values> windowMeanSigma(const double* values, std::int32_t w, Values lanes) {
   const Values first = loadWindowValue(values, lanes);
   Values sum = lanes * 0.0;
   for (std::int32_t k = 0; k < w; ++k) sum = sum + (loadWindowValue(values + k, lanes) - first);
-  const Values mean = first + sum / static_cast<double>(w);
+  const Values shift = sum / static_cast<double>(w);
   Values squares = lanes * 0.0;
   for (std::int32_t k = 0; k < w; ++k) {
-    const Values d = loadWindowValue(values + k, lanes) - mean;
+    const Values d = (loadWindowValue(values + k, lanes) - first) - shift;
     squares = squares + d * d;
   }
-  return {mean, windowSigma(squares, w)};
+  return {first + shift, windowSigma(squares, w)};
 }
 
 // Bands of seriesCount series of valueCount values each, one after another in series (and in
