@@ -31,9 +31,10 @@ void definition(const double* x, const double* c, std::int32_t i, std::int32_t w
   } else {
     double sum = 0.0;
     for (std::int32_t j = start; j <= i; ++j) sum = sum + (x[j] - x[start]);
-    line = x[start] + sum / static_cast<double>(w);
+    const double shift = sum / static_cast<double>(w);
+    line = x[start] + shift;
     for (std::int32_t j = start; j <= i; ++j) {
-      const double d = x[j] - line;
+      const double d = (x[j] - x[start]) - shift;
       squares = squares + d * d;
     }
   }

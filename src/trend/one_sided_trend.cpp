@@ -26,8 +26,12 @@ struct PlainRows {
   double end(double, double swept) const { return swept; }
 };
 
+// weight is the scaled weight the arithmetic uses; weighted is whether the caller's weight is
+// positive, which decides the prefixes' ends even where scaling by the whole series' largest
+// weight takes a tiny weight below the smallest double.
 struct WeightedSample {
   double weight, y, value;
+  bool weighted;
 };
 
 // Diagonals and right-hand sides from the weights; counts the positive weights so far to tell
@@ -43,14 +47,15 @@ struct WeightedRows {
   WeightedSample read(std::int32_t i) {
     const double weight = weights[i] * scale;
     const double y = series[i];
-    positive += weights[i] > 0.0 ? 1 : 0;
-    return {weight, y, weightedValue(weight, y)};
+    const bool weighted = weights[i] > 0.0;
+    positive += weighted ? 1 : 0;
+    return {weight, y, weightedValue(weight, y), weighted};
   }
   double value(const WeightedSample& s) const { return s.value; }
   double diagonal(int slot, const WeightedSample& s) const {
     return diagonals.forSlot(slot, s.weight);
   }
-  double single(const WeightedSample& s) const { return s.weight > 0.0 ? s.y : undetermined(); }
+  double single(const WeightedSample& s) const { return s.weighted ? s.y : undetermined(); }
   double three(const WeightedSample& s0, const WeightedSample& s1,
                const WeightedSample& s2) const {
     if (positive < 2) return end(s2, undetermined());
@@ -60,7 +65,7 @@ struct WeightedRows {
   }
   double end(const WeightedSample& s, double swept) const {
     if (positive >= 2) return swept;
-    return positive == 1 && s.weight > 0.0 ? s.y : undetermined();
+    return positive == 1 && s.weighted ? s.y : undetermined();
   }
   static double undetermined() { return std::numeric_limits<double>::quiet_NaN(); }
 };

@@ -49,6 +49,8 @@ struct LabelCase {
   std::vector<std::string> ahead;   // the three after them
 };
 
+void PrintTo(const LabelCase& c, std::ostream* out) { *out << c.name; }
+
 class ForecastLabels : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(ForecastLabels, ContinueTheIndexAndTheModel) {

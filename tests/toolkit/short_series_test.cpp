@@ -26,6 +26,10 @@ struct ShortCase {
   bool exact;  // the trend is the series itself
 };
 
+// By name: GoogleTest would otherwise print the case byte by byte, padding included, which
+// valgrind reports as uninitialised.
+void PrintTo(const ShortCase& c, std::ostream* out) { *out << c.name; }
+
 const ShortCase shortCases[] = {
     {"OneValue", 1600, 0, {791.5}, true},
     {"TwoValuesConstant", 1600, 0, {100, 100}, true},
