@@ -77,6 +77,34 @@ def sigma_bands(values, centre):
     return [v for pair in zip(outs[0::2], outs[1::2]) for column in pair for v in column]
 
 
+def columns_then_pairs(columns, upper, lower, n, pairs):
+    """The R package's layout: the leading columns, then upper and lower of each factor."""
+    out = [v for column in columns for v in column]
+    for p in range(pairs):
+        out += list(upper[p * n:(p + 1) * n]) + list(lower[p * n:(p + 1) * n])
+    return out
+
+
+def bands_rolling(values, window, centre, factors):
+    n, pairs = len(values), len(factors)
+    line, sigma = array([0.0] * n), array([0.0] * n)
+    upper, lower = array([0.0] * (n * pairs)), array([0.0] * (n * pairs))
+    assert toolkit.quillane_bands_rolling(n, 1, window, pairs, array(factors), array(values),
+                                          array(centre) if centre else None, line, sigma,
+                                          upper, lower) == 0
+    return columns_then_pairs([line, sigma], upper, lower, n, pairs)
+
+
+def regression_channel(values, window, degree, factors):
+    n, pairs = len(values), len(factors)
+    line, slope, sigma = (array([0.0] * n) for _ in range(3))
+    upper, lower = array([0.0] * (n * pairs)), array([0.0] * (n * pairs))
+    assert toolkit.quillane_regression_channel(n, 1, window, degree, pairs, array(factors),
+                                               array(values), line, slope, sigma, upper,
+                                               lower) == 0
+    return columns_then_pairs([line, slope, sigma], upper, lower, n, pairs)
+
+
 with open(sample) as handle:
     gdp = [float(row["realgdp"]) for row in csv.DictReader(handle)]
 r = {}
@@ -98,6 +126,9 @@ expected = {
                                                   for g, w in zip(gdp, present)], present),
     "harmonic_3_gdp": harmonic(gdp, 3),
     "sigma_bands_gdp": sigma_bands(gdp, trend(q1600, gdp)),
+    "bands_rolling_window_40_gdp": bands_rolling(gdp, 40, trend(q1600, gdp), [1.0, 2.0, 3.0]),
+    "bands_rolling_mean_window_20_walk": bands_rolling(walk, 20, None, [1.5]),
+    "channel_window_30_degree_2_walk": regression_channel(walk, 30, 2, [1.0, 2.0]),
 }
 for name, values in expected.items():
     got = r[name]

@@ -18,4 +18,7 @@ gapped <- gdp; gapped[weights == 0] <- NA
 line("weighted_lambda_1600_gdp", hp_trend(gapped, 1600, na.action = "omit"))
 line("harmonic_3_gdp", fitted(harmonic_model(gdp, 3)))
 line("sigma_bands_gdp", as.vector(sigma_bands(gdp, hp_trend(gdp, 1600), c(1, 2, 3))))
+line("bands_rolling_window_40_gdp", as.vector(bands_rolling(gdp, 40, hp_trend(gdp, 1600))))
+line("bands_rolling_mean_window_20_walk", as.vector(bands_rolling(walk, 20, factors = 1.5)))
+line("channel_window_30_degree_2_walk", as.vector(regression_channel(walk, 30, 2, c(1, 2))))
 line("walk", walk)

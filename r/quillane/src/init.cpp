@@ -17,6 +17,8 @@ SEXP q_trend_one(SEXP, SEXP);
 SEXP q_harmonic(SEXP, SEXP, SEXP);
 SEXP q_harmonic_evaluate(SEXP, SEXP, SEXP, SEXP, SEXP, SEXP, SEXP);
 SEXP q_sigma_bands(SEXP, SEXP, SEXP);
+SEXP q_bands_rolling(SEXP, SEXP, SEXP, SEXP);
+SEXP q_regression_channel(SEXP, SEXP, SEXP, SEXP);
 
 static const R_CallMethodDef callMethods[] = {
     {"q_block_lambda", reinterpret_cast<DL_FUNC>(&q_block_lambda), 1},
@@ -31,6 +33,8 @@ static const R_CallMethodDef callMethods[] = {
     {"q_harmonic", reinterpret_cast<DL_FUNC>(&q_harmonic), 3},
     {"q_harmonic_evaluate", reinterpret_cast<DL_FUNC>(&q_harmonic_evaluate), 7},
     {"q_sigma_bands", reinterpret_cast<DL_FUNC>(&q_sigma_bands), 3},
+    {"q_bands_rolling", reinterpret_cast<DL_FUNC>(&q_bands_rolling), 4},
+    {"q_regression_channel", reinterpret_cast<DL_FUNC>(&q_regression_channel), 4},
     {nullptr, nullptr, 0}};
 
 void R_init_quillane(DllInfo* info) {
