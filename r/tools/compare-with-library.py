@@ -69,6 +69,25 @@ def harmonic(values, harmonics):
     return list(out)
 
 
+class HarmonicComponent(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_double) for name in
+                ("frequency", "period", "offset", "cos", "sin", "amplitude", "phase", "share")] + \
+               [(name, ctypes.c_int32) for name in ("passes", "restarts", "restarted", "reserved")]
+
+
+def harmonic_fit(values, harmonics, method, ahead):
+    """The model of quillane_harmonic_fit over the series, then ahead values evaluated after it."""
+    n = len(values)
+    model, mean = array([0.0] * n), ctypes.c_double()
+    records = (HarmonicComponent * harmonics)()
+    assert toolkit.quillane_harmonic_fit(n, harmonics, ctypes.c_double(1e-6), method,
+                                         array(values), model, ctypes.byref(mean), records) == 0
+    forecast = array([0.0] * ahead)
+    assert toolkit.quillane_harmonic_evaluate(mean, harmonics, records, ctypes.c_int64(n), ahead,
+                                              forecast) == 0
+    return list(model) + list(forecast)
+
+
 def sigma_bands(values, centre):
     n = len(values)
     outs = [array([0.0] * n) for _ in range(6)]
@@ -125,6 +144,8 @@ expected = {
     "weighted_lambda_1600_gdp": weighted(q1600, [g if w else float("nan")
                                                   for g, w in zip(gdp, present)], present),
     "harmonic_3_gdp": harmonic(gdp, 3),
+    "harmonic_3_gdp_predict_40": harmonic_fit(gdp, 3, 0, 40),
+    "harmonic_ml_2_walk_predict_100": harmonic_fit(walk[:1000], 2, 1, 100),
     "sigma_bands_gdp": sigma_bands(gdp, trend(q1600, gdp)),
     "bands_rolling_window_40_gdp": bands_rolling(gdp, 40, trend(q1600, gdp), [1.0, 2.0, 3.0]),
     "bands_rolling_mean_window_20_walk": bands_rolling(walk, 20, None, [1.5]),

@@ -17,6 +17,10 @@ weights <- rep(1, length(gdp)); weights[c(10, 11, 100)] <- 0
 gapped <- gdp; gapped[weights == 0] <- NA
 line("weighted_lambda_1600_gdp", hp_trend(gapped, 1600, na.action = "omit"))
 line("harmonic_3_gdp", fitted(harmonic_model(gdp, 3)))
+model <- harmonic_model(gdp, 3)
+line("harmonic_3_gdp_predict_40", c(fitted(model), predict(model, 40)))
+model <- harmonic_model(walk[1:1000], 2, method = "ml")
+line("harmonic_ml_2_walk_predict_100", c(fitted(model), predict(model, 100)))
 line("sigma_bands_gdp", as.vector(sigma_bands(gdp, hp_trend(gdp, 1600), c(1, 2, 3))))
 line("bands_rolling_window_40_gdp", as.vector(bands_rolling(gdp, 40, hp_trend(gdp, 1600))))
 line("bands_rolling_mean_window_20_walk", as.vector(bands_rolling(walk, 20, factors = 1.5)))

@@ -14,7 +14,7 @@ SEXP q_trend_one_sided_weighted(SEXP, SEXP, SEXP);
 SEXP q_trend_rolling(SEXP, SEXP, SEXP);
 SEXP q_hpfdll(SEXP, SEXP);
 SEXP q_trend_one(SEXP, SEXP);
-SEXP q_harmonic(SEXP, SEXP, SEXP);
+SEXP q_harmonic(SEXP, SEXP, SEXP, SEXP);
 SEXP q_harmonic_evaluate(SEXP, SEXP, SEXP, SEXP, SEXP, SEXP, SEXP);
 SEXP q_sigma_bands(SEXP, SEXP, SEXP);
 SEXP q_bands_rolling(SEXP, SEXP, SEXP, SEXP);
@@ -30,7 +30,7 @@ static const R_CallMethodDef callMethods[] = {
     {"q_trend_rolling", reinterpret_cast<DL_FUNC>(&q_trend_rolling), 3},
     {"q_hpfdll", reinterpret_cast<DL_FUNC>(&q_hpfdll), 2},
     {"q_trend_one", reinterpret_cast<DL_FUNC>(&q_trend_one), 2},
-    {"q_harmonic", reinterpret_cast<DL_FUNC>(&q_harmonic), 3},
+    {"q_harmonic", reinterpret_cast<DL_FUNC>(&q_harmonic), 4},
     {"q_harmonic_evaluate", reinterpret_cast<DL_FUNC>(&q_harmonic_evaluate), 7},
     {"q_sigma_bands", reinterpret_cast<DL_FUNC>(&q_sigma_bands), 3},
     {"q_bands_rolling", reinterpret_cast<DL_FUNC>(&q_bands_rolling), 4},
