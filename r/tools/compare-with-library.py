@@ -143,6 +143,9 @@ expected = {
     "rolling_lambda_1600_window_80_walk": rolling,
     "weighted_lambda_1600_gdp": weighted(q1600, [g if w else float("nan")
                                                   for g, w in zip(gdp, present)], present),
+    "rolling_omit_lambda_1600_window_20_gdp": call(
+        toolkit.quillane_hp_trend_rolling_omit, q1600,
+        [g if w else float("nan") for g, w in zip(gdp, present)], ctypes.c_int32(20)),
     "harmonic_3_gdp": harmonic(gdp, 3),
     "harmonic_3_gdp_predict_40": harmonic_fit(gdp, 3, 0, 40),
     "harmonic_ml_2_walk_predict_100": harmonic_fit(walk[:1000], 2, 1, 100),

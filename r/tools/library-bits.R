@@ -16,6 +16,7 @@ line("rolling_lambda_1600_window_80_walk", hp_trend_rolling(walk, 80, 1600))
 weights <- rep(1, length(gdp)); weights[c(10, 11, 100)] <- 0
 gapped <- gdp; gapped[weights == 0] <- NA
 line("weighted_lambda_1600_gdp", hp_trend(gapped, 1600, na.action = "omit"))
+line("rolling_omit_lambda_1600_window_20_gdp", hp_trend_rolling(gapped, 20, 1600, na.action = "omit"))
 line("harmonic_3_gdp", fitted(harmonic_model(gdp, 3)))
 model <- harmonic_model(gdp, 3)
 line("harmonic_3_gdp_predict_40", c(fitted(model), predict(model, 40)))

@@ -12,6 +12,7 @@ SEXP q_trend_weighted(SEXP, SEXP, SEXP);
 SEXP q_trend_one_sided(SEXP, SEXP);
 SEXP q_trend_one_sided_weighted(SEXP, SEXP, SEXP);
 SEXP q_trend_rolling(SEXP, SEXP, SEXP);
+SEXP q_trend_rolling_omit(SEXP, SEXP, SEXP);
 SEXP q_hpfdll(SEXP, SEXP);
 SEXP q_trend_one(SEXP, SEXP);
 SEXP q_harmonic(SEXP, SEXP, SEXP, SEXP);
@@ -28,6 +29,7 @@ static const R_CallMethodDef callMethods[] = {
     {"q_trend_one_sided", reinterpret_cast<DL_FUNC>(&q_trend_one_sided), 2},
     {"q_trend_one_sided_weighted", reinterpret_cast<DL_FUNC>(&q_trend_one_sided_weighted), 3},
     {"q_trend_rolling", reinterpret_cast<DL_FUNC>(&q_trend_rolling), 3},
+    {"q_trend_rolling_omit", reinterpret_cast<DL_FUNC>(&q_trend_rolling_omit), 3},
     {"q_hpfdll", reinterpret_cast<DL_FUNC>(&q_hpfdll), 2},
     {"q_trend_one", reinterpret_cast<DL_FUNC>(&q_trend_one), 2},
     {"q_harmonic", reinterpret_cast<DL_FUNC>(&q_harmonic), 4},
