@@ -20,6 +20,9 @@ SEXP q_harmonic_evaluate(SEXP, SEXP, SEXP, SEXP, SEXP, SEXP, SEXP);
 SEXP q_sigma_bands(SEXP, SEXP, SEXP);
 SEXP q_bands_rolling(SEXP, SEXP, SEXP, SEXP);
 SEXP q_regression_channel(SEXP, SEXP, SEXP, SEXP);
+SEXP q_stream_new(SEXP);
+SEXP q_stream_push(SEXP, SEXP, SEXP, SEXP);
+SEXP q_stream_newest(SEXP, SEXP);
 
 static const R_CallMethodDef callMethods[] = {
     {"q_block_lambda", reinterpret_cast<DL_FUNC>(&q_block_lambda), 1},
@@ -37,6 +40,9 @@ static const R_CallMethodDef callMethods[] = {
     {"q_sigma_bands", reinterpret_cast<DL_FUNC>(&q_sigma_bands), 3},
     {"q_bands_rolling", reinterpret_cast<DL_FUNC>(&q_bands_rolling), 4},
     {"q_regression_channel", reinterpret_cast<DL_FUNC>(&q_regression_channel), 4},
+    {"q_stream_new", reinterpret_cast<DL_FUNC>(&q_stream_new), 1},
+    {"q_stream_push", reinterpret_cast<DL_FUNC>(&q_stream_push), 4},
+    {"q_stream_newest", reinterpret_cast<DL_FUNC>(&q_stream_newest), 2},
     {nullptr, nullptr, 0}};
 
 void R_init_quillane(DllInfo* info) {
