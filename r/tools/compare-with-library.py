@@ -69,12 +69,59 @@ def harmonic(values, harmonics):
     return list(out)
 
 
+class HarmonicComponent(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_double) for name in
+                ("frequency", "period", "offset", "cos", "sin", "amplitude", "phase", "share")] + \
+               [(name, ctypes.c_int32) for name in ("passes", "restarts", "restarted", "reserved")]
+
+
+def harmonic_fit(values, harmonics, method, ahead):
+    """The model of quillane_harmonic_fit over the series, then ahead values evaluated after it."""
+    n = len(values)
+    model, mean = array([0.0] * n), ctypes.c_double()
+    records = (HarmonicComponent * harmonics)()
+    assert toolkit.quillane_harmonic_fit(n, harmonics, ctypes.c_double(1e-6), method,
+                                         array(values), model, ctypes.byref(mean), records) == 0
+    forecast = array([0.0] * ahead)
+    assert toolkit.quillane_harmonic_evaluate(mean, harmonics, records, ctypes.c_int64(n), ahead,
+                                              forecast) == 0
+    return list(model) + list(forecast)
+
+
 def sigma_bands(values, centre):
     n = len(values)
     outs = [array([0.0] * n) for _ in range(6)]
     core.sigma3Bands(n, ctypes.c_double(1.0), ctypes.c_double(2.0), ctypes.c_double(3.0),
                      array(values), array(centre), *outs)
     return [v for pair in zip(outs[0::2], outs[1::2]) for column in pair for v in column]
+
+
+def columns_then_pairs(columns, upper, lower, n, pairs):
+    """The R package's layout: the leading columns, then upper and lower of each factor."""
+    out = [v for column in columns for v in column]
+    for p in range(pairs):
+        out += list(upper[p * n:(p + 1) * n]) + list(lower[p * n:(p + 1) * n])
+    return out
+
+
+def bands_rolling(values, window, centre, factors):
+    n, pairs = len(values), len(factors)
+    line, sigma = array([0.0] * n), array([0.0] * n)
+    upper, lower = array([0.0] * (n * pairs)), array([0.0] * (n * pairs))
+    assert toolkit.quillane_bands_rolling(n, 1, window, pairs, array(factors), array(values),
+                                          array(centre) if centre else None, line, sigma,
+                                          upper, lower) == 0
+    return columns_then_pairs([line, sigma], upper, lower, n, pairs)
+
+
+def regression_channel(values, window, degree, factors):
+    n, pairs = len(values), len(factors)
+    line, slope, sigma = (array([0.0] * n) for _ in range(3))
+    upper, lower = array([0.0] * (n * pairs)), array([0.0] * (n * pairs))
+    assert toolkit.quillane_regression_channel(n, 1, window, degree, pairs, array(factors),
+                                               array(values), line, slope, sigma, upper,
+                                               lower) == 0
+    return columns_then_pairs([line, slope, sigma], upper, lower, n, pairs)
 
 
 with open(sample) as handle:
@@ -96,8 +143,16 @@ expected = {
     "rolling_lambda_1600_window_80_walk": rolling,
     "weighted_lambda_1600_gdp": weighted(q1600, [g if w else float("nan")
                                                   for g, w in zip(gdp, present)], present),
+    "rolling_omit_lambda_1600_window_20_gdp": call(
+        toolkit.quillane_hp_trend_rolling_omit, q1600,
+        [g if w else float("nan") for g, w in zip(gdp, present)], ctypes.c_int32(20)),
     "harmonic_3_gdp": harmonic(gdp, 3),
+    "harmonic_3_gdp_predict_40": harmonic_fit(gdp, 3, 0, 40),
+    "harmonic_ml_2_walk_predict_100": harmonic_fit(walk[:1000], 2, 1, 100),
     "sigma_bands_gdp": sigma_bands(gdp, trend(q1600, gdp)),
+    "bands_rolling_window_40_gdp": bands_rolling(gdp, 40, trend(q1600, gdp), [1.0, 2.0, 3.0]),
+    "bands_rolling_mean_window_20_walk": bands_rolling(walk, 20, None, [1.5]),
+    "channel_window_30_degree_2_walk": regression_channel(walk, 30, 2, [1.0, 2.0]),
 }
 for name, values in expected.items():
     got = r[name]

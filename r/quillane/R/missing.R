@@ -34,13 +34,16 @@ require_finite <- function(data, what = "x") {
        call. = FALSE)
 }
 
+require_two_present <- function(count, what) {
+  if (count < 2) {
+    stop(what, " has ", count, " values present: too few for a trend (at least 2)", call. = FALSE)
+  }
+}
+
 # The present span of a column with gaps: list(first, last, weights over first..last).
 present_span <- function(column, lambda, what = "x") {
   present <- !is.na(column)
-  if (sum(present) < 2) {
-    stop(what, " has ", sum(present), " values present: too few for a trend (at least 2)",
-         call. = FALSE)
-  }
+  require_two_present(sum(present), what)
   if (lambda == 0) {
     stop("lambda 0 cannot bridge missing values: the trend is then the series itself, ",
          "undetermined where a value is missing", call. = FALSE)
@@ -48,6 +51,24 @@ present_span <- function(column, lambda, what = "x") {
   first <- which(present)[1]
   last <- max(which(present))
   list(first = first, last = last, weights = as.double(present[first:last]))
+}
+
+# For the rolling trend under "omit", where each window holding a gap is solved over its own
+# span: the series needs 2 values present, and lambda 0 cannot bridge a missing value between
+# two present ones of one window (the trend is then the series itself, undetermined there).
+require_omittable_windows <- function(column, lambda, window, what = "x") {
+  present <- which(!is.na(column))
+  require_two_present(length(present), what)
+  if (lambda == 0) {
+    # for each missing value, the present values around it (none before the first or after
+    # the last present value)
+    slot <- findInterval(which(is.na(column)), present)
+    inside <- slot > 0 & slot < length(present)
+    if (any(present[slot[inside] + 1] - present[slot[inside]] <= window - 1)) {
+      stop("lambda 0 cannot bridge missing values inside a window of ", what, ": the trend is ",
+           "then the series itself, undetermined where a value is missing", call. = FALSE)
+    }
+  }
 }
 
 # Each column of `values` that has a gap, through `solve(values, weights)` on its present span,

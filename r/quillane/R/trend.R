@@ -62,26 +62,17 @@ hp_trend_rolling <- function(x, window, lambda = NULL, type = c("lambda", "frequ
   }
   block <- data$smoothing$block
   last <- values
-  for (k in seq_len(ncol(values))) last[, k] <- .Call(q_trend_rolling, block, values[, k], window)
-  if (data$policy == "omit") {
-    last <- bridge_gaps(values, last, block[1], function(v, w) rolling_bridged(block, v, w, window))
+  for (k in seq_len(ncol(values))) {
+    column <- values[, k]
+    entry <- q_trend_rolling
+    if (data$policy == "omit" && anyNA(column)) {
+      require_omittable_windows(column, block[1], window,
+                                if (ncol(values) > 1) paste("column", k) else "x")
+      entry <- q_trend_rolling_omit
+    }
+    last[, k] <- .Call(entry, block, column, window)
   }
   like_series(data, last)
-}
-
-# The rolling trend of a span with gaps: each window that holds one solved on its own with
-# weight 0 at its gaps (NA for a window with fewer than 2 present), the others as they are.
-rolling_bridged <- function(block, values, weights, window) {
-  n <- length(values)
-  if (n < window) return(rep(NA_real_, n))
-  last <- .Call(q_trend_rolling, block, values, window)
-  for (end in window:n) {
-    inside <- (end - window + 1):end
-    w <- weights[inside]
-    if (all(w == 1)) next
-    last[end] <- if (sum(w) < 2) NA_real_ else .Call(q_trend_weighted, block, values[inside], w)[window]
-  }
-  last
 }
 
 no_more_arguments <- function(...) {

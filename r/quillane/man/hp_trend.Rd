@@ -30,9 +30,14 @@ hp_trend_rolling(x, window, lambda = NULL, type = c("lambda", "frequency"), ...,
     every rolling window that holds it \code{NA}. Under \code{"omit"}, within the span from
     the first to the last present value, the two-sided trend bridges the gaps; value \eqn{i}
     of the one-sided trend is the last of the prefix's bridged trend (\code{NA} while the
-    prefix does not determine it); each rolling window inside the span that holds a gap is
-    solved on its own with its gaps bridged (\code{NA} with fewer than 2 values present).
-    Before the first and after the last present value the result is \code{NA}.}
+    prefix does not determine it). Before the first and after the last present value the
+    two-sided and one-sided results are \code{NA}. Each rolling window that holds a gap is
+    solved over its own span, from its first present value to its last, with its interior
+    gaps bridged (the toolkit's \code{quillane_hp_trend_rolling_omit}, as the Python
+    package's \code{nan_policy = "omit"}): value \eqn{i} is that span's last trend value when
+    \code{x[i]} is present and another value of the window is, else \code{NaN}; windows
+    without a gap keep the plain rolling trend's bits. A series needs 2 values present, and
+    \code{lambda = 0} is refused where a window holds a gap between two present values.}
 }
 \details{
   \code{hp_trend(x)} equals \code{fitted(hp_filter(x))}. Value \eqn{i} of

@@ -15,7 +15,9 @@
   \code{\link{hp_trend_rolling}} give the two-sided, real-time (expanding sample) and rolling
   trends of one series or of every column of a matrix or multi-column \code{ts};
   \code{\link{harmonic_model}} fits sinusoids and forecasts with \code{predict};
-  \code{\link{sigma_bands}} draws deviation bands around a centre line. Vectors, matrices,
+  \code{\link{sigma_bands}} draws deviation bands around a centre line, and
+  \code{\link{bands_rolling}} and \code{\link{regression_channel}} the real-time bands of
+  each trailing window. Vectors, matrices,
   \code{ts}, \code{zoo} and \code{xts} series come back in their own class with their index.
 }
 \keyword{package}

@@ -1,23 +1,43 @@
-// Library statuses as R errors. The text says what the refusal means for an R caller; the
-// R functions check arguments first, so a refusal here is rare and its message the last word.
+// Library statuses as R errors: what the status means for an R caller, then the toolkit's own
+// sentence for it (quillane_status_text). The R functions check arguments first, so a refusal
+// here is rare and its message the last word.
 #include "r_glue.h"
 
 #include "quillane_toolkit.h"
 
-void stopOnStatus(int status, const char* what) {
+namespace {
+
+// What a status means for an R caller, before the toolkit's own sentence for it.
+const char* leadFor(int status) {
   switch (status) {
-    case QUILLANE_OK:
-      return;
     case QUILLANE_ERROR_ARGUMENT:
-      Rf_error("%s: the library refused an argument (a count, window, stride or weight outside "
-               "its contract)", what);
+      return "the library refused the call";
     case QUILLANE_ERROR_NO_MEMORY:
-      Rf_error("%s: out of memory: the working storage could not be obtained (nothing was "
-               "computed)", what);
+      return "out of memory";
     case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
-      Rf_error("%s: fewer than two values present: the trend is not determined", what);
+      return "too few values present";
+    case QUILLANE_ERROR_ILL_CONDITIONED:
+      return "no trend for these values";
     default:
-      Rf_error("%s: the library failed with status %d", what, status);
+      return "the library failed";
+  }
+}
+
+}  // namespace
+
+void stopOnStatus(int status, const char* what) {
+  if (status == QUILLANE_OK) return;
+  // The toolkit's sentences are static: nothing here needs freeing when Rf_error jumps.
+  const char* const text = quillane_status_text(status);
+  switch (status) {
+    case QUILLANE_ERROR_NO_MEMORY:
+    case QUILLANE_ERROR_ARGUMENT:
+    case QUILLANE_ERROR_TOO_FEW_WEIGHTS:
+    case QUILLANE_ERROR_ILL_CONDITIONED:
+      Rf_error("%s: %s: %s%s", what, leadFor(status), text,
+               status == QUILLANE_ERROR_NO_MEMORY ? " (nothing was computed)" : "");
+    default:
+      Rf_error("%s: %s: %s (status %d)", what, leadFor(status), text, status);
   }
 }
 

@@ -99,10 +99,15 @@ extern "C" SEXP q_trend_one_sided_weighted(SEXP block, SEXP values, SEXP weights
                        "one-sided trend");
 }
 
+namespace {
+
+using RollingTrend = int (*)(const double*, std::int32_t, std::int32_t, const double*, double*);
+
 // The last trend value of every window. The windows are taken in pieces from the right: a
 // piece writes NaN before its first window's end, where the piece to its left (or, for the
-// first, the NaN the result needs there) is written afterwards.
-extern "C" SEXP q_trend_rolling(SEXP block, SEXP values, SEXP windowSize) {
+// first, the NaN the result needs there) is written afterwards. Each window is solved on its
+// own values alone, with or without gaps, so the pieces give one call's bits.
+SEXP rollingInPieces(RollingTrend trendOf, SEXP block, SEXP values, SEXP windowSize) {
   const double* coefficients = blockOf(block);
   const std::int32_t n = valueCountOf(values, "rolling trend");
   const std::int32_t window = countOf(windowSize, "window");
@@ -113,14 +118,25 @@ extern "C" SEXP q_trend_rolling(SEXP block, SEXP values, SEXP windowSize) {
   for (std::int64_t end = n; end > window - 1;) {  // windows ending at [begin, end) this piece
     const std::int64_t begin = std::max<std::int64_t>(window - 1, end - piece);
     const std::int64_t start = begin - (window - 1);
-    stopOnStatus(quillane_hp_trend_rolling(coefficients, static_cast<std::int32_t>(end - start),
-                                           window, REAL(values) + start, REAL(last) + start),
+    stopOnStatus(trendOf(coefficients, static_cast<std::int32_t>(end - start), window,
+                         REAL(values) + start, REAL(last) + start),
                  "rolling trend");
     end = begin;
     R_CheckUserInterrupt();
   }
   UNPROTECT(1);
   return last;
+}
+
+}  // namespace
+
+extern "C" SEXP q_trend_rolling(SEXP block, SEXP values, SEXP windowSize) {
+  return rollingInPieces(&quillane_hp_trend_rolling, block, values, windowSize);
+}
+
+// NaN (R's NA) marks a missing value: a window holding one is solved over its own span.
+extern "C" SEXP q_trend_rolling_omit(SEXP block, SEXP values, SEXP windowSize) {
+  return rollingInPieces(&quillane_hp_trend_rolling_omit, block, values, windowSize);
 }
 
 // The seven exports fail by std::bad_alloc; it is caught here and becomes an R error once the

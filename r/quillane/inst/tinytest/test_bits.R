@@ -9,10 +9,13 @@ cases <- list(
          "4011449f7db7ac49", "4013b5ad5eb7d70a", "4014d00cee01eded", "40162e5c1a822cbf")),
   list(2, c(1, 2, 4, 3, 5), c("3fef5d0c7fc4beb9", "40013678ab97afc2", "400d217c382b34ed",
                               "400abc910d1dc823", "40138a1b779711bf")),
-  list(6, c(1, 1, 1), c("3fe999999999999a", "3fe6666666666667", "3fe999999999999a")),
-  list(6, c(1, 2, 3), c("3fe3333333333334", "3ff6666666666667", "4004cccccccccccd")),
-  list(6, c(1, 1), c("3fe0000000000000", "3ff0000000000000")),
-  list(6, c(1, 2), c("3fe8000000000000", "3ffc000000000000")))
+  # three values in closed form: a constant and a line come back exactly, a bent series as
+  # the exact solve (6/7, 16/7, 27/7 for lambda 1); two values are the series itself
+  list(6, c(1, 1, 1), c("3ff0000000000000", "3ff0000000000000", "3ff0000000000000")),
+  list(6, c(1, 2, 3), c("3ff0000000000000", "4000000000000000", "4008000000000000")),
+  list(6, c(1, 2, 4), c("3feb6db6db6db6dc", "4002492492492492", "400edb6db6db6db7")),
+  list(6, c(1, 1), c("3ff0000000000000", "3ff0000000000000")),
+  list(6, c(1, 2), c("3ff0000000000000", "4000000000000000")))
 for (case in cases) {
   period <- case[[1]]; x <- case[[2]]; expected <- case[[3]]
   info <- paste("period", period, "n", length(x))

@@ -52,3 +52,39 @@ expect_equal(as.vector(residuals(model)), as.vector(x - fitted(model)))
 flat <- harmonic_model(c(1, 2, 4), 0)
 expect_identical(bits(fitted(flat)), rep("4002aaaaaaaaaaaa", 3))
 expect_identical(bits(predict(flat, 2)), rep("4002aaaaaaaaaaaa", 2))
+
+# The iteration's mean is the series' sum in index order times 1 / n, to the bit.
+x <- ts(sin(2 * pi * (0:479) / 12) + 0.5 * cos(2 * pi * (0:479) / 30) + 0.01 * (0:479) %% 7,
+        start = c(1980, 1), frequency = 12)
+total <- 0
+for (v in x) total <- total + v
+expect_identical(bits(harmonic_model(x, 2)$mean), bits(total * (1 / length(x))))
+
+# method = "ml": the joint least-squares refinement. On two exact sinusoids it finds both
+# frequencies to rounding level, leaves a
+# smaller residual, and its model is, inside the series, the evaluated model to the bit.
+k <- 0:299
+two <- 1.5 + 2 * cos(0.31 * k + 0.4) + 0.7 * sin(0.87 * k)
+iteration <- harmonic_model(two, 2)
+ml <- harmonic_model(two, 2, method = "ml")
+expect_identical(ml$method, "ml")
+expect_equal(sort(ml$components$frequency), c(0.31, 0.87), tolerance = 1e-10)
+expect_equal(ml$mean, 1.5, tolerance = 1e-10)
+expect_identical(ml$components$offset, c(0, 0))
+expect_true(sum(residuals(ml)^2) < sum(residuals(iteration)^2))
+expect_identical(quillane:::harmonic_values(ml, 0, 300), fitted(ml))
+expect_equal(predict(ml, 50), 1.5 + 2 * cos(0.31 * 300:349 + 0.4) + 0.7 * sin(0.87 * 300:349),
+             tolerance = 1e-9)
+
+# na.action = "omit" with "ml" fits the present values alone and still models every index.
+gapped <- two
+gapped[c(5, 100:110, 250)] <- NA
+omitted <- harmonic_model(gapped, 2, method = "ml", na.action = "omit")
+expect_false(anyNA(fitted(omitted)))
+expect_equal(sort(omitted$components$frequency), c(0.31, 0.87), tolerance = 1e-10)
+expect_equal(as.vector(fitted(omitted)), two, tolerance = 1e-9)
+expect_error(harmonic_model(gapped, 2, na.action = "omit"), "method = \"ml\"")
+expect_error(harmonic_model(c(1, NA, 3, 4, 5, 6), 2, method = "ml", na.action = "omit"),
+             "too few")
+expect_error(harmonic_model(two, 2, method = "nls"), "should be one of")
+expect_error(harmonic_model(rep(1, 5e6), 40, method = "ml"), "fewer harmonics")

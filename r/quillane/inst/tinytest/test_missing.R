@@ -48,6 +48,29 @@ roll <- hp_trend_rolling(gapped, 20, 1600, na.action = "omit")
 expect_identical(roll[70], .Call(quillane:::q_trend_weighted, block, gapped[51:70],
                                  as.double(!is.na(gapped[51:70])))[20])
 expect_identical(roll[150], hp_trend(y[131:150], 1600)[20])
+# A window holding a gap is solved over its own span, from its first present value to its last
+# (as the Python package's nan_policy='omit'): the windows ending at 20 and 21 start with the
+# leading gap and are the trends of 3..20 and 3..21; a missing last value has no trend.
+expect_identical(roll[20], .Call(quillane:::q_trend_weighted, block, y[3:20], rep(1, 18))[18])
+expect_identical(roll[21], .Call(quillane:::q_trend_weighted, block, y[3:21], rep(1, 19))[19])
+expect_true(all(is.na(roll[c(1:19, 60:62, 202:203)])))
+expect_false(anyNA(roll[-c(1:19, 60:62, 202:203)]))
+# without a gap in the window, the plain rolling trend's bits
+plain <- hp_trend_rolling(y, 20, 1600)
+clean <- setdiff(20:203, unlist(lapply(which(is.na(gapped)), function(j) j:(j + 19))))
+expect_identical(roll[clean], plain[clean])
+# the windows of many columns: each with its own gaps
+rolled <- hp_trend_rolling(cbind(y, gapped), 20, 1600, na.action = "omit")
+expect_identical(rolled[, 1], plain)
+expect_identical(rolled[, 2], roll)
+# lambda 0 bridges nothing: refused where a window holds a gap between two present values,
+# and where no window does, each window's span is the series itself
+expect_error(hp_trend_rolling(c(1, NA, 3, 4, 5), 3, 0, na.action = "omit"),
+             "lambda 0 cannot bridge missing values inside a window")
+wide <- hp_trend_rolling(c(1, NA, NA, 4, 5, 6), 3, 0, na.action = "omit")
+expect_true(all(is.na(wide[1:4])))
+expect_identical(wide[5:6], c(5, 6))
+expect_error(hp_trend_rolling(c(NA, 1, NA, NA), 2, 100, na.action = "omit"), "1 values present")
 
 # too few values present, and lambda 0 (the trend is the series: nothing to bridge with)
 expect_error(hp_trend(c(NA, 1, NA, NA), 100, na.action = "omit"), "1 values present")

@@ -24,6 +24,15 @@ expect_error(predict(harmonic_model(x, 1), -1), "n.ahead")
 expect_error(sigma_bands(x, x[-1]), "as long as x")
 expect_error(sigma_bands(x, x, c(1, 0)), "above 0")
 expect_error(sigma_bands(x, x, 1:4), "one to three")
+# A status the library returns reads as what it means for the call, then the library's own
+# sentence for it (R checks arguments first, so these come through the entries directly).
+block <- quillane:::smoothing(x, 1600, "lambda", NULL)$block
+expect_error(.Call(quillane:::q_trend_weighted, block, c(1, 2, 3), c(1, 0, 0)),
+             "hp trend: too few values present: fewer than two positive weights")
+expect_error(.Call(quillane:::q_trend_weighted, block, c(1, 2, 3), c(1, -1, 1)),
+             "hp trend: the library refused the call: an argument lies outside")
+expect_error(.Call(quillane:::q_bands_rolling, x, NULL, 0L, 1), "rolling bands: the library refused")
+
 # mFilter's freq name is accepted for lambda
 expect_identical(hp_trend(x, freq = 100), hp_trend(x, 100))
 
