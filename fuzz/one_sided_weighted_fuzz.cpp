@@ -23,11 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "quillane_hp_trend_one_sided_weighted gave the wrong status");
   if (status != QUILLANE_OK) return 0;
 
+  // Weights beyond [2^-64, 2^64] are scaled by one power of two for the whole series, each
+  // prefix's own solve by its own: the bits agree only where neither scales.
+  double largest = 0.0;
+  for (std::size_t i = 0; i < in.count; ++i) largest = in.weights[i] > largest ? in.weights[i] : largest;
+  const bool unscaled = largest >= 0x1p-64 && largest <= 0x1p64;
   GuardedArray prefix(in.count);
   std::size_t positive = 0;
   for (std::size_t i = 0; i < in.count; ++i) {
     positive += in.weights[i] > 0.0 ? 1 : 0;
     if (positive >= 2) {
+      if (!unscaled) continue;
       // A prefix refused as ill-conditioned defines no value to compare.
       if (quillane_hp_trend_weighted(in.block.data(), static_cast<std::int32_t>(i + 1),
                                      in.series.data(), in.weights.data(), prefix.data()) ==

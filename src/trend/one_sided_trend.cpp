@@ -26,18 +26,18 @@ struct PlainRows {
   double end(double, double swept) const { return swept; }
 };
 
-// weight is the scaled weight the arithmetic uses; weighted is whether the caller's weight is
-// positive, which decides the prefixes' ends even where scaling by the whole series' largest
-// weight takes a tiny weight below the smallest double.
+// weight is the scaled weight the sweep uses, given the caller's. The caller's weight decides
+// the prefixes' ends (a scale set by the whole series' largest weight can take a tiny one below
+// the smallest double) and feeds the three-value prefix, which quillane_hp_trend_weighted of
+// three values forms unscaled from the caller's block.
 struct WeightedSample {
-  double weight, y, value;
-  bool weighted;
+  double weight, y, value, given;
 };
 
 // Diagonals and right-hand sides from the weights; counts the positive weights so far to tell
 // the prefixes whose end is determined.
 struct WeightedRows {
-  const double* block;
+  const double* block;  // the caller's, for the three-value prefix
   WeightedDiagonal diagonals;
   const double* series;
   const double* weights;
@@ -47,25 +47,27 @@ struct WeightedRows {
   WeightedSample read(std::int32_t i) {
     const double weight = weights[i] * scale;
     const double y = series[i];
-    const bool weighted = weights[i] > 0.0;
-    positive += weighted ? 1 : 0;
-    return {weight, y, weightedValue(weight, y), weighted};
+    positive += weights[i] > 0.0 ? 1 : 0;
+    // A positive weight that scaling took below the smallest double still reads its value, so
+    // a NaN there spreads as it does at any positive weight.
+    const double value = weights[i] > 0.0 ? weight * y : 0.0;
+    return {weight, y, value, weights[i]};
   }
   double value(const WeightedSample& s) const { return s.value; }
   double diagonal(int slot, const WeightedSample& s) const {
     return diagonals.forSlot(slot, s.weight);
   }
-  double single(const WeightedSample& s) const { return s.weighted ? s.y : undetermined(); }
+  double single(const WeightedSample& s) const { return s.given > 0.0 ? s.y : undetermined(); }
   double three(const WeightedSample& s0, const WeightedSample& s1,
                const WeightedSample& s2) const {
     if (positive < 2) return end(s2, undetermined());
     const double samples[3] = {s0.y, s1.y, s2.y};
-    const double sampleWeights[3] = {s0.weight, s1.weight, s2.weight};
+    const double sampleWeights[3] = {s0.given, s1.given, s2.given};
     return weightedTrendOfThreeValues(block, samples, sampleWeights).x2;
   }
   double end(const WeightedSample& s, double swept) const {
     if (positive >= 2) return swept;
-    return positive == 1 && s.weighted ? s.y : undetermined();
+    return positive == 1 && s.given > 0.0 ? s.y : undetermined();
   }
   static double undetermined() { return std::numeric_limits<double>::quiet_NaN(); }
 };
@@ -93,7 +95,7 @@ void oneSidedWeightedTrend(const double* coefficientBlock, std::int32_t valueCou
   if (valueCount < 1) return;
   const double scale = surveyWeights(valueCount, weights).scale;
   const ScaledBlock scaled(coefficientBlock, scale);
-  WeightedRows rows{scaled.slots, WeightedDiagonal(scaled.slots), series, weights, scale};
+  WeightedRows rows{coefficientBlock, WeightedDiagonal(scaled.slots), series, weights, scale};
   sweepPrefixEnds(scaled.slots, rows, valueCount, trend);
 }
 
