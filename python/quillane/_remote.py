@@ -79,6 +79,8 @@ def compute_block(spec, blocks, block_id):
         raise RuntimeError(f"the client's quillane is {spec['version']}, this worker's "
                            f"{quillane.__version__}: install the client's version on every "
                            "worker (results are defined to the last bit for one version)")
+    if block_id is not None and len(block_id) > blocks[0].ndim:
+        block_id = block_id[1:]  # the results' leading axis, one entry per result
     module, qualname = spec["function"]
     function = getattr(importlib.import_module(module), qualname)
     function = getattr(function, "__wrapped__", function)
@@ -94,6 +96,11 @@ def compute_block(spec, blocks, block_id):
         if issubclass(category, MissingValueWarning):
             report(spec["token"], f"{_block_text(spec, blocks, block_id)}: {text} "
                    "(the other blocks of this call are not reported)")
+    reach = spec.get("reach", 0)
+    along = spec["axis"] if blocks[0].ndim == 2 else 0
+    if reach and block_id[along] > 0:
+        # The values copied in from the block before: their results belong to that block.
+        leaves = [leaf[(slice(None),) * along + (slice(reach, None),)] for leaf in leaves]
     return leaves[0] if len(leaves) == 1 else np.stack(leaves)
 
 

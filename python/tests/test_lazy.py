@@ -10,7 +10,7 @@ import numpy as np
 import pytest
 
 import quillane
-from lazy_cases import CASES, GAPPED, K, N, PANEL, in_memory, leaves
+from lazy_cases import CASES, FORECASTS, GAPPED, K, N, PANEL, in_memory, leaves
 from support import assert_same_bits
 
 da = pytest.importorskip("dask.array")
@@ -65,6 +65,12 @@ def pandas_answer(function, kind, frame):
 def test_dask_data_frames_give_data_frames_on_the_same_index_and_partitions(case):
     function, kind, _ = CASES[case]
     lazy = dd.from_pandas(FRAME, npartitions=4)
+    if case in FORECASTS:
+        with pytest.raises(ValueError, match=r"247 values for series of 240 \(horizon=\), "
+                           r"which have no place on the frame's index .* "
+                           r"frame\.to_dask_array\(lengths=True\)"):
+            function(lazy)
+        return
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", quillane.MissingValueWarning)
         result = leaves(function(lazy))
@@ -203,6 +209,12 @@ def cube_answer(function, kind, cube):
 def test_data_arrays_keep_dims_coords_name_and_attributes(case, backing):
     function, kind, _ = CASES[case]
     array = ARRAY.chunk({"site": 1, "time": 100}) if backing == "dask" else ARRAY
+    if case in FORECASTS:
+        with pytest.raises(ValueError, match=r"247 values for series of 240 along 'time' "
+                                             r"\(horizon=\), which have no coordinates on x: "
+                                             r"pass x\.data"):
+            function(array, dim="time")
+        return
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", quillane.MissingValueWarning)
         result = leaves(function(array, dim="time"))
