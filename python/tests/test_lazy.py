@@ -129,6 +129,65 @@ def test_a_rolling_trend_copies_in_the_window_before_each_block_rather_than_rech
     assert rolled.npartitions == frame.npartitions
 
 
+ROLLING_INDICATORS = {
+    "channel": lambda x, **k: quillane.regression_channel(x, 30, 1, (1, 2), **k),
+    "bands": lambda x, **k: quillane.sigma_bands(x, x * 0.5, (2,), window=30, **k),
+    "mean bands": lambda x, **k: quillane.sigma_bands(x, None, (1, 2), window=30, **k),
+}
+
+
+@pytest.mark.parametrize("rows, kept", [(60, True), (30, True), (29, False)])
+@pytest.mark.parametrize("name", ROLLING_INDICATORS)
+def test_rolling_indicators_copy_in_the_window_before_each_block_for_all_their_results(
+        name, rows, kept):
+    """Every result of one call (line, slope, sigma, each band) shares the blocks: a block of
+    at least the window (30) keeps its place along time, extended by the 29 values before it;
+    a shorter one is rechunked whole. A missing value spoils the windows that hold it, across
+    a block's edge as within it."""
+    function = ROLLING_INDICATORS[name]
+    gapped = GAPPED.copy()
+    gapped[rows - 1, 0] = gapped[rows, 1] = np.nan  # on both sides of the first edge
+    lazy = da.from_array(gapped, chunks=(rows, 5))
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", quillane.MissingValueWarning)
+        result = leaves(function(lazy))
+        expected = leaves(function(gapped))
+        got = dask.compute(*result)
+    assert len(result) == len(expected)
+    for leaf, values, answer in zip(result, got, expected):
+        assert leaf.chunks == (lazy.chunks if kept else ((N,), lazy.chunks[1]))
+        assert_same_bits(values, answer)
+
+
+def test_a_forecast_of_a_lazy_panel_is_horizon_values_longer_on_the_same_series_blocks():
+    lazy = da.from_array(PANEL, chunks=(100, (3, 7, 13)))
+    result = quillane.harmonic_model(lazy, 2, method="ml", horizon=12)
+    assert result.chunks == ((N + 12,), (3, 7, 13))
+    series = quillane.harmonic_model(da.from_array(PANEL[:, 7], chunks=50), 2, method="ml",
+                                     horizon=12)
+    assert series.shape == (N + 12,)
+    answer = quillane.harmonic_model(PANEL[:, 7], 2, method="ml", horizon=12)
+    assert_same_bits(series.compute(), answer)
+    assert_same_bits(result.compute()[:, 7], answer)
+
+
+def test_streams_are_state_of_one_series_and_take_lazy_values_computed():
+    """A stream is not a panel function: update_many reads its values in this process (a
+    dask array is computed), and it gives what it gives for the numpy values."""
+    lazy = da.from_array(PANEL[:, 2], chunks=50)
+    for make in (lambda: quillane.OneSidedTrendStream(period=12),
+                 lambda: quillane.RollingTrendStream(period=12, window=20),
+                 lambda: quillane.BandsStream(20, (1, 2), mean=True),
+                 lambda: quillane.ChannelStream(20, 2, (1,))):
+        from_lazy, from_numpy = make(), make()
+        got, expected = (leaves(from_lazy.update_many(lazy)),
+                         leaves(from_numpy.update_many(PANEL[:, 2])))
+        assert len(got) == len(expected)
+        for leaf, answer in zip(got, expected):
+            assert_same_bits(np.asarray(leaf), np.asarray(answer))
+        assert from_lazy.count == N
+
+
 def test_a_windows_trend_of_one_lazy_series():
     lazy = da.from_array(PANEL[:, 0], chunks=100)
     result = quillane.hp_trend_windows(lazy, period=6, window=50)
@@ -145,6 +204,12 @@ def test_a_windows_trend_of_one_lazy_series():
     (lambda x: quillane.hp_trend(x, period=40, axis=2), ValueError, "axis must be 0 or 1"),
     (lambda x: quillane.hp_trend(x, period=40, dim="time"), TypeError, "dim= names the time"),
     (lambda x: quillane.sigma_bands(x, x[:-1], (1, 2)), ValueError, "shape of x"),
+    (lambda x: quillane.sigma_bands(x, None, (1, 2)), TypeError, "centre=None only with window="),
+    (lambda x: quillane.sigma_bands(x, x, (1, 2), window=N + 1), ValueError, "window"),
+    (lambda x: quillane.regression_channel(x, 3, degree=2, nan_policy="omit"), ValueError,
+     "omit"),
+    (lambda x: quillane.regression_channel(x, 2, degree=2), ValueError, "window"),
+    (lambda x: quillane.harmonic_model(x, 2, method="ml", horizon=-1), ValueError, "horizon"),
 ])
 def test_refusals_come_when_the_graph_is_built(call, exception, message):
     with pytest.raises(exception, match=message):
