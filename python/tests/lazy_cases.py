@@ -47,11 +47,13 @@ CASES = {
     # A forecast: 7 values past the data, each series' result longer than the series.
     "forecast": (lambda x, **k: quillane.harmonic_model(x, 2, method="ml", horizon=7, **k),
                  "series", PANEL),
+    "forecast_omitted": (lambda x, **k: quillane.harmonic_model(
+        x, 1, method="ml", horizon=3, nan_policy="omit", **k), "series", GAPPED),
 }
 
 # Cases whose results run past the data: no place on a frame's index or an xarray's
 # coordinates, so those inputs are refused with the way out.
-FORECASTS = ("forecast",)
+FORECASTS = ("forecast", "forecast_omitted")
 
 
 def leaves(result):

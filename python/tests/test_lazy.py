@@ -66,7 +66,7 @@ def test_dask_data_frames_give_data_frames_on_the_same_index_and_partitions(case
     function, kind, _ = CASES[case]
     lazy = dd.from_pandas(FRAME, npartitions=4)
     if case in FORECASTS:
-        with pytest.raises(ValueError, match=r"247 values for series of 240 \(horizon=\), "
+        with pytest.raises(ValueError, match=r"\d+ values for series of 240 \(horizon=\), "
                            r"which have no place on the frame's index .* "
                            r"frame\.to_dask_array\(lengths=True\)"):
             function(lazy)
@@ -169,6 +169,9 @@ def test_a_forecast_of_a_lazy_panel_is_horizon_values_longer_on_the_same_series_
     answer = quillane.harmonic_model(PANEL[:, 7], 2, method="ml", horizon=12)
     assert_same_bits(series.compute(), answer)
     assert_same_bits(result.compute()[:, 7], answer)
+    iterated = quillane.harmonic_model(lazy, 1, horizon=5)
+    assert_same_bits(iterated.compute()[:, 20], quillane.harmonic_model(PANEL[:, 20], 1,
+                                                                       horizon=5))
 
 
 def test_streams_are_state_of_one_series_and_take_lazy_values_computed():
@@ -275,7 +278,7 @@ def test_data_arrays_keep_dims_coords_name_and_attributes(case, backing):
     function, kind, _ = CASES[case]
     array = ARRAY.chunk({"site": 1, "time": 100}) if backing == "dask" else ARRAY
     if case in FORECASTS:
-        with pytest.raises(ValueError, match=r"247 values for series of 240 along 'time' "
+        with pytest.raises(ValueError, match=r"\d+ values for series of 240 along 'time' "
                                              r"\(horizon=\), which have no coordinates on x: "
                                              r"pass x\.data"):
             function(array, dim="time")
