@@ -96,22 +96,37 @@ def compute_block(spec, blocks, block_id):
         if issubclass(category, MissingValueWarning):
             report(spec["token"], f"{_block_text(spec, blocks, block_id)}: {text} "
                    "(the other blocks of this call are not reported)")
-    reach = spec.get("reach", 0)
-    along = spec["axis"] if blocks[0].ndim == 2 else 0
-    if reach and block_id[along] > 0:
+    if _extended(spec, blocks, block_id):
         # The values copied in from the block before: their results belong to that block.
-        leaves = [leaf[(slice(None),) * along + (slice(reach, None),)] for leaf in leaves]
+        along = spec["axis"] if blocks[0].ndim == 2 else 0
+        leaves = [leaf[(slice(None),) * along + (slice(spec["reach"], None),)]
+                  for leaf in leaves]
     return leaves[0] if len(leaves) == 1 else np.stack(leaves)
 
 
+def _extended(spec, blocks, block_id):
+    """Whether the block holds the reach before it too (a windowed function's block after
+    the first along time)."""
+    if not spec.get("reach"):
+        return False
+    if block_id is None:
+        raise RuntimeError("a block of a windowed function was computed without its place")
+    return block_id[spec["axis"] if blocks[0].ndim == 2 else 0] > 0
+
+
 def _block_text(spec, blocks, block_id):
-    """Where a block lies: its index and the series it holds, for errors and warnings."""
-    if blocks[0].ndim == 1 or block_id is None:
+    """Where a block lies: its index and the series it holds, for errors and warnings
+    (positions in the message count from the values copied in before an extended block)."""
+    before = (f", positions counted from the {spec['reach']} values before it"
+              if _extended(spec, blocks, block_id) else "")
+    if block_id is None:
         return "x (one block)"
+    if blocks[0].ndim == 1:
+        return f"block {tuple(block_id)} of x{before}" if before else "x (one block)"
     across = 1 - spec["axis"]
     first = sum(spec["series_chunks"][:block_id[across]])
     last = first + blocks[0].shape[across] - 1
-    return f"block {tuple(block_id)} of x (its series {first} to {last})"
+    return f"block {tuple(block_id)} of x (its series {first} to {last}{before})"
 
 
 _reported = set()

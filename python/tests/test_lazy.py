@@ -235,6 +235,22 @@ def test_a_value_refusal_names_the_block_and_its_series():
         quillane.hp_trend(da.from_array(gapped, chunks=(N, 5)), period=40, nan_policy="raise").compute()
 
 
+@pytest.mark.parametrize("function", [
+    lambda x: quillane.regression_channel(x, 30, nan_policy="raise"),
+    lambda x: quillane.sigma_bands(x, None, (1,), window=30, nan_policy="raise"),
+    lambda x: quillane.hp_trend_rolling(x, period=40, window=30, nan_policy="raise"),
+])
+def test_a_value_refusal_in_a_block_extended_by_the_window_before_it_says_so(function):
+    """x[100, 9] lies in block (1, 1), which starts at 80 and holds the 29 values before it
+    too: position 49 of what the function read."""
+    gapped = PANEL.copy()
+    gapped[100, 9] = np.nan
+    with pytest.raises(ValueError, match=r"block \(1, 1\) of x \(its series 5 to 9, positions "
+                                         r"counted from the 29 values before it\): "
+                                         r"x\[49, 4\] is not finite"):
+        dask.compute(*leaves(function(da.from_array(gapped, chunks=(80, 5)))))
+
+
 def test_warnings_come_once_per_call_not_once_per_block():
     lazy = da.from_array(GAPPED, chunks=(N, 2))  # gaps in three blocks
     with warnings.catch_warnings(record=True) as caught:
