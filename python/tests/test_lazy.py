@@ -326,6 +326,27 @@ def test_a_datasets_variables_in_one_call():
         2 * ARRAY, lamb=100, dim="time", nan_policy="omit").values)
 
 
+def test_a_channel_keeps_its_fields_for_a_dataset_and_a_dask_series():
+    """The result's named tuple holds one lazy or labelled object per field and band."""
+    dataset = xr.Dataset({"level": ARRAY, "flow": 2 * ARRAY}).chunk({"time": 60})
+    channel = quillane.regression_channel(dataset, 30, 2, (1, 0, 2), dim="time")
+    assert isinstance(channel, quillane.Channel) and len(channel.bands) == 2
+    assert set(channel.slope.data_vars) == {"level_slope", "flow_slope"}
+    assert set(channel.bands[1][0].data_vars) == {"level_upper3", "flow_upper3"}
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", quillane.MissingValueWarning)
+        answer = quillane.regression_channel(2 * ARRAY, 30, 2, (1, 0, 2), dim="time")
+        assert_same_bits(channel.bands[1][0]["flow_upper3"].values, answer.bands[1][0].values)
+        series = FRAME["s9"]
+        lazy = quillane.regression_channel(dd.from_pandas(series, npartitions=4), 30, 1, (2,))
+        expected = quillane.regression_channel(series, 30, 1, (2,))
+        for leaf, in_memory_leaf in zip(leaves(lazy), leaves(expected)):
+            assert isinstance(leaf, dd.Series) and leaf.npartitions == 4
+            computed_leaf = leaf.compute()
+            assert computed_leaf.name == in_memory_leaf.name
+            assert_same_bits(computed_leaf.to_numpy(), in_memory_leaf.to_numpy())
+
+
 @pytest.mark.parametrize("call, exception, message", [
     (lambda a: quillane.hp_trend(a, period=40), TypeError, "pass dim="),
     (lambda a: quillane.hp_trend(a, period=40, dim="depth2"), ValueError, "is not a dimension"),
