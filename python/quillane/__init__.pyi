@@ -166,7 +166,8 @@ class ChannelPoint(tuple):
 
 def regression_channel(x: Any, window: SupportsIndex, degree: SupportsIndex = ...,
                        factors: Optional[Sequence[SupportsFloat]] = ..., *,
-                       nan_policy: NanPolicy = ..., axis: SupportsIndex = ...) -> Channel: ...
+                       nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
+                       dim: Dim = ...) -> Channel: ...
 
 class _Stream:
     count: int

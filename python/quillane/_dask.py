@@ -64,7 +64,7 @@ def array_call(function, kind, series, bound, arrays):
             raise ValueError(f"{name} must have the shape of x {x.shape}, got {array.shape}")
     n = x.shape[axis]
     stand_in, tree = stand_in_results(function, series, bound, n)
-    reach = _reach(function, bound, x, axis, stand_in)
+    reach = _reach(function, bound, x, axis)
     if not reach:
         x = x.rechunk({axis: -1})  # whole series in every block
     arrays = {name: x if name == series[0] else array.rechunk(x.chunks)
@@ -76,15 +76,17 @@ def array_call(function, kind, series, bound, arrays):
     shape = shapes.pop()
     if shape == (n,):
         chunks = x.chunks
-    elif x.ndim == 1:  # one series, one block (hp_trend_windows)
+    elif x.ndim == 1:  # one series, one block (hp_trend_windows, a forecast)
         chunks = tuple((extent,) for extent in shape)
+    elif kind == "series" and len(shape) == 1:  # each series longer (a forecast's horizon)
+        chunks = tuple((shape[0],) if a == axis else c for a, c in enumerate(x.chunks))
     else:
         raise ValueError(f"{function.__name__} of a panel is refused in memory, and so lazily")
     across = 1 - axis if x.ndim == 2 else 0
     task = _remote.BlockTask({
         "function": (function.__module__, function.__qualname__), "version": library_version,
         "token": uuid.uuid4().hex, "kind": kind, "axis": axis, "series": tuple(arrays),
-        "series_chunks": x.chunks[across] if x.ndim == 2 else (n,),
+        "series_chunks": x.chunks[across] if x.ndim == 2 else (n,), "reach": reach,
         "arguments": {k: v for k, v in bound.arguments.items() if k not in arrays}})
     _register_warnings()
     leaves = len(stand_in)
@@ -95,8 +97,11 @@ def array_call(function, kind, series, bound, arrays):
         extra = {"new_axis": list(range(x.ndim, len(chunks)))}
     meta = np.empty((0,) * len(chunks), dtype=np.float64)
     if reach:
+        # Each block after the first gets the reach before it; the task cuts the results of
+        # those values off again (so several results can share one new leading axis).
         result = da.map_overlap(task, *arrays.values(), depth={axis: (reach, 0)},
-                                boundary="none", trim=True, dtype=np.float64, meta=meta)
+                                boundary="none", trim=False, dtype=np.float64, meta=meta,
+                                chunks=chunks, **extra)
     else:
         result = da.map_blocks(task, *arrays.values(), dtype=np.float64, chunks=chunks,
                                meta=meta, name=f"quillane-{function.__name__}-"
@@ -105,12 +110,11 @@ def array_call(function, kind, series, bound, arrays):
     return parts, tree, stand_in
 
 
-def _reach(function, bound, x, axis, stand_in):
+def _reach(function, bound, x, axis):
     """The values before each block that a function of limited reach needs copied in, or 0
     when the series are rechunked whole: always for the others, and for one whose time
     blocks are already whole or shorter than its window."""
-    if x.numblocks[axis] == 1 or len(stand_in) != 1 or not _within_reach(
-            function, bound, x.chunks[axis]):
+    if x.numblocks[axis] == 1 or not _within_reach(function, bound, x.chunks[axis]):
         return 0
     return int(bound.arguments[function.lazy_reach]) - 1
 
@@ -153,6 +157,13 @@ def frame_call(function, kind, series, bound):
     x = bound.arguments[series[0]]
     arrays, rows = _frame_arrays(function, kind, series, bound)
     parts, tree, stand_in = array_call(function, kind, series, bound, arrays)
+    axis = time_axis(kind, bound, arrays[series[0]].ndim)
+    n = arrays[series[0]].shape[axis]
+    if any(np.shape(leaf) != (n,) for leaf in stand_in):
+        raise ValueError(f"{function.__name__} gives {np.shape(stand_in[0])[0]} values for "
+                         f"series of {n} (horizon=), which have no place on the frame's index "
+                         "and partitions: pass frame.to_dask_array(lengths=True) for lazy "
+                         "arrays, or call it on the computed frame")
     if isinstance(x, dd.Series) or time_axis(kind, bound, 2) == 0:
         single = isinstance(x, dd.Series)
         names = _names(stand_in, [x.name] if single else x.columns)

@@ -47,11 +47,15 @@ def accepts_lazy(kind, series=("x",), reach=None):
     """Decorator: the panel function, accepting dask and xarray values for its `series`
     arguments and a keyword `dim` (the time dimension of an xarray input).
 
+    `kind` is "panel" or "series", or a function of the bound arguments that tells which
+    (sigma_bands takes a panel with window= and one series without). A series argument other
+    than x may be None (sigma_bands' centre with window=): it is then passed as it is.
+
     `reach`, for a function whose value i depends on the values i - reach ... i of its series
     alone (a rolling window), names the argument that gives reach + 1: a series split along
     time is then computed block by block with the reach before each block copied in, rather
     than rechunked whole."""
-    if kind not in ("panel", "series"):
+    if not callable(kind) and kind not in ("panel", "series"):
         raise ValueError(f"unknown kind {kind!r}")
 
     def decorate(function):
@@ -71,14 +75,16 @@ def accepts_lazy(kind, series=("x",), reach=None):
                 return function(*args, **kwargs)
             bound = signature.bind(*args, **kwargs)
             bound.apply_defaults()
+            resolved = kind(bound.arguments) if callable(kind) else kind
+            given = tuple(name for name in series if bound.arguments[name] is not None)
             if "xarray" in packages:
                 from . import _xarray
-                return _xarray.call(function, kind, series, bound, dim)
+                return _xarray.call(function, resolved, given, bound, dim)
             if dim is not None:
                 raise TypeError(f"{function.__name__}: dim= names the time dimension of an "
                                 "xarray input; a dask input's series lie along axis")
             from . import _dask
-            return _dask.call(function, kind, series, bound)
+            return _dask.call(function, resolved, given, bound)
 
         dispatch.__signature__ = signature.replace(parameters=list(
             signature.parameters.values()) + [inspect.Parameter(
@@ -143,7 +149,8 @@ def flatten(result):
 
 
 def unflatten(leaves, tree):
-    """The result of `tree`'s shape holding `leaves`, in order."""
+    """The result of `tree`'s shape holding `leaves`, in order (a named tuple, such as
+    regression_channel's Channel, rebuilt by its fields)."""
     if tree is None:
         return leaves[0]
     container, parts = tree
@@ -151,7 +158,7 @@ def unflatten(leaves, tree):
     for count, part in parts:
         out.append(unflatten(leaves[start:start + count], part))
         start += count
-    return container(out)
+    return container(*out) if hasattr(container, "_fields") else container(out)
 
 
 def apply_to_block(function, kind, axis, blocks, arguments):

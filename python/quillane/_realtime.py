@@ -12,6 +12,7 @@ import numpy as np
 
 from . import _quillane
 from ._arrays import as_integer, as_real, read_panel
+from ._lazy import accepts_lazy
 from ._missing import apply_policy, check_policy
 from ._trend import smoothing_block
 
@@ -94,6 +95,7 @@ def rolling_sigma_bands(x, centre, factors, window, nan_policy, axis=0):
     return _drawn(data, factor_values, upper, lower)
 
 
+@accepts_lazy("panel", reach="window")
 def regression_channel(x, window, degree=1, factors=None, *, nan_policy="propagate", axis=0):
     """The least-squares polynomial of each trailing window: its last value, slope and bands.
 

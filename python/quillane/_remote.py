@@ -79,6 +79,8 @@ def compute_block(spec, blocks, block_id):
         raise RuntimeError(f"the client's quillane is {spec['version']}, this worker's "
                            f"{quillane.__version__}: install the client's version on every "
                            "worker (results are defined to the last bit for one version)")
+    if block_id is not None and len(block_id) > blocks[0].ndim:
+        block_id = block_id[1:]  # the results' leading axis, one entry per result
     module, qualname = spec["function"]
     function = getattr(importlib.import_module(module), qualname)
     function = getattr(function, "__wrapped__", function)
@@ -94,17 +96,37 @@ def compute_block(spec, blocks, block_id):
         if issubclass(category, MissingValueWarning):
             report(spec["token"], f"{_block_text(spec, blocks, block_id)}: {text} "
                    "(the other blocks of this call are not reported)")
+    if _extended(spec, blocks, block_id):
+        # The values copied in from the block before: their results belong to that block.
+        along = spec["axis"] if blocks[0].ndim == 2 else 0
+        leaves = [leaf[(slice(None),) * along + (slice(spec["reach"], None),)]
+                  for leaf in leaves]
     return leaves[0] if len(leaves) == 1 else np.stack(leaves)
 
 
+def _extended(spec, blocks, block_id):
+    """Whether the block holds the reach before it too (a windowed function's block after
+    the first along time)."""
+    if not spec.get("reach"):
+        return False
+    if block_id is None:
+        raise RuntimeError("a block of a windowed function was computed without its place")
+    return block_id[spec["axis"] if blocks[0].ndim == 2 else 0] > 0
+
+
 def _block_text(spec, blocks, block_id):
-    """Where a block lies: its index and the series it holds, for errors and warnings."""
-    if blocks[0].ndim == 1 or block_id is None:
+    """Where a block lies: its index and the series it holds, for errors and warnings
+    (positions in the message count from the values copied in before an extended block)."""
+    before = (f", positions counted from the {spec['reach']} values before it"
+              if _extended(spec, blocks, block_id) else "")
+    if block_id is None:
         return "x (one block)"
+    if blocks[0].ndim == 1:
+        return f"block {tuple(block_id)} of x{before}" if before else "x (one block)"
     across = 1 - spec["axis"]
     first = sum(spec["series_chunks"][:block_id[across]])
     last = first + blocks[0].shape[across] - 1
-    return f"block {tuple(block_id)} of x (its series {first} to {last})"
+    return f"block {tuple(block_id)} of x (its series {first} to {last}{before})"
 
 
 _reported = set()

@@ -229,7 +229,12 @@ def _omitted_bands(series, line, factors, absent):
     return [(line + upper[0], line - upper[0]) for upper, _ in pairs]
 
 
-@accepts_lazy("series", series=("x", "centre"))
+def _bands_kind(arguments):
+    """Rolling bands (window=) take a panel along axis; the whole series' bands one series."""
+    return "series" if arguments["window"] is None else "panel"
+
+
+@accepts_lazy(_bands_kind, series=("x", "centre"), reach="window")
 @shared_sections
 def sigma_bands(x, centre, factors, *, window=None, nan_policy="propagate", axis=0):
     """Band pairs around a centre line at multiples of the RMS deviation of `x` from it.

@@ -40,8 +40,14 @@ def _as_panel(value, dims, dim):
     return data, [dim] + others, sizes
 
 
-def _require_series_shaped(function, stand_in, n):
-    if any(np.shape(leaf) != (n,) for leaf in stand_in):
+def _require_series_shaped(function, stand_in, n, dim):
+    shapes = {np.shape(leaf) for leaf in stand_in} - {(n,)}
+    if any(len(shape) == 1 for shape in shapes):  # a forecast past the data
+        raise ValueError(f"{function.__name__} gives {shapes.pop()[0]} values for series of "
+                         f"{n} along {dim!r} (horizon=), which have no coordinates on x: "
+                         "pass x.data (a numpy or dask array, series along its first axis "
+                         "after x.transpose(dim, ...)) and label the result")
+    if shapes:
         raise ValueError(f"{function.__name__} gives no result shaped like its series; pass "
                          "the values of one series (x.values)")
 
@@ -60,10 +66,10 @@ def _array_call(function, kind, series, bound, dim):
         from . import _dask
         arrays = {name: _dask.da.asarray(panel) for name, panel in panels.items()}
         leaves, tree, stand_in = _dask.array_call(function, kind, series, bound, arrays)
-        _require_series_shaped(function, stand_in, n)
+        _require_series_shaped(function, stand_in, n, dim)
     else:
         stand_in, tree = stand_in_results(function, series, bound, n)
-        _require_series_shaped(function, stand_in, n)
+        _require_series_shaped(function, stand_in, n, dim)
         others = {k: v for k, v in bound.arguments.items() if k not in panels}
         leaves = apply_to_block(function, kind, 0, {k: np.asarray(v, dtype=np.float64)
                                                     for k, v in panels.items()}, others)

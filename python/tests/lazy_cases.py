@@ -7,7 +7,8 @@ import quillane
 from support import random_walk
 
 # 23 series of 240 values: the dask inputs cut them into blocks of 5 series (the last one
-# partial) and split the time axis, which the functions rechunk.
+# partial) and split the time axis, which the functions rechunk (or, for a trailing window,
+# extend by the window before each block).
 N, K = 240, 23
 PANEL = np.column_stack([random_walk(N, seed=k) for k in range(K)])
 GAPPED = PANEL.copy()
@@ -34,7 +35,25 @@ CASES = {
     "bands": (_bands, "series", PANEL),
     "harmonic": (lambda x, **k: quillane.harmonic_model(x, 2, **k), "series", PANEL),
     "poly": (lambda x, **k: quillane.poly_fit(x, 2, **k), "series", PANEL),
+    # Rolling indicators: value i depends on the window ending at i alone.
+    "rolling_bands": (lambda x, **k: quillane.sigma_bands(x, 0.5 * x + 40.0, (1, 2), window=30,
+                                                          **k), "panel", PANEL),
+    "mean_bands": (lambda x, **k: quillane.sigma_bands(x, None, (1, 0, 2.5), window=25, **k),
+                   "panel", PANEL),
+    "channel": (lambda x, **k: quillane.regression_channel(x, 30, 2, (1, 2), **k), "panel",
+                PANEL),
+    "channel_unbanded": (lambda x, **k: quillane.regression_channel(x, window=12, **k), "panel",
+                         PANEL),
+    # A forecast: 7 values past the data, each series' result longer than the series.
+    "forecast": (lambda x, **k: quillane.harmonic_model(x, 2, method="ml", horizon=7, **k),
+                 "series", PANEL),
+    "forecast_omitted": (lambda x, **k: quillane.harmonic_model(
+        x, 1, method="ml", horizon=3, nan_policy="omit", **k), "series", GAPPED),
 }
+
+# Cases whose results run past the data: no place on a frame's index or an xarray's
+# coordinates, so those inputs are refused with the way out.
+FORECASTS = ("forecast", "forecast_omitted")
 
 
 def leaves(result):

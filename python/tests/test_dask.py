@@ -79,6 +79,28 @@ def test_the_panel_cases_on_worker_processes_give_the_in_memory_bits(client, cas
         assert_same_bits(leaf, answer)
 
 
+def test_a_stream_is_one_series_state_that_moves_to_a_worker_and_back(client):
+    """Streams are not panel functions: one is the state of one series, pickled whole to a
+    worker, updated there, and sent back to go on where it stopped."""
+    series = GAPPED[:, 9]  # missing values at 100 and 101
+    for make in (lambda: quillane.RollingTrendStream(period=12, window=20),
+                 lambda: quillane.BandsStream(20, (1, 2), mean=True),
+                 lambda: quillane.ChannelStream(20, 2, (1, 2))):
+        here, travelling = make(), make()
+        here.update_many(series[:90])
+        travelling.update_many(series[:90])
+        # A lambda travels by value: the worker needs quillane, not this test file.
+        point, travelled = client.submit(lambda stream, values: (
+            stream.update_many(values), stream), travelling, series[90:150], pure=False).result()
+        assert travelled.count == 150
+        expected = here.update_many(series[90:150])
+        for leaf, answer in zip(leaves(point), leaves(expected)):
+            assert_same_bits(np.asarray(leaf), np.asarray(answer))
+        for leaf, answer in zip(leaves(travelled.update_many(series[150:])),
+                                leaves(here.update_many(series[150:]))):
+            assert_same_bits(np.asarray(leaf), np.asarray(answer))
+
+
 def test_a_workers_missing_value_warning_reaches_the_client_once(client):
     lazy = quillane.hp_trend(da.from_array(GAPPED, chunks=(240, 2)), period=40)  # three gapped blocks
     with warnings.catch_warnings(record=True) as caught:

@@ -10,7 +10,7 @@ import numpy as np
 import pytest
 
 import quillane
-from lazy_cases import CASES, GAPPED, K, N, PANEL, in_memory, leaves
+from lazy_cases import CASES, FORECASTS, GAPPED, K, N, PANEL, in_memory, leaves
 from support import assert_same_bits
 
 da = pytest.importorskip("dask.array")
@@ -65,6 +65,12 @@ def pandas_answer(function, kind, frame):
 def test_dask_data_frames_give_data_frames_on_the_same_index_and_partitions(case):
     function, kind, _ = CASES[case]
     lazy = dd.from_pandas(FRAME, npartitions=4)
+    if case in FORECASTS:
+        with pytest.raises(ValueError, match=r"\d+ values for series of 240 \(horizon=\), "
+                           r"which have no place on the frame's index .* "
+                           r"frame\.to_dask_array\(lengths=True\)"):
+            function(lazy)
+        return
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", quillane.MissingValueWarning)
         result = leaves(function(lazy))
@@ -123,6 +129,68 @@ def test_a_rolling_trend_copies_in_the_window_before_each_block_rather_than_rech
     assert rolled.npartitions == frame.npartitions
 
 
+ROLLING_INDICATORS = {
+    "channel": lambda x, **k: quillane.regression_channel(x, 30, 1, (1, 2), **k),
+    "bands": lambda x, **k: quillane.sigma_bands(x, x * 0.5, (2,), window=30, **k),
+    "mean bands": lambda x, **k: quillane.sigma_bands(x, None, (1, 2), window=30, **k),
+}
+
+
+@pytest.mark.parametrize("rows, kept", [(60, True), (30, True), (29, False)])
+@pytest.mark.parametrize("name", ROLLING_INDICATORS)
+def test_rolling_indicators_copy_in_the_window_before_each_block_for_all_their_results(
+        name, rows, kept):
+    """Every result of one call (line, slope, sigma, each band) shares the blocks: a block of
+    at least the window (30) keeps its place along time, extended by the 29 values before it;
+    a shorter one is rechunked whole. A missing value spoils the windows that hold it, across
+    a block's edge as within it."""
+    function = ROLLING_INDICATORS[name]
+    gapped = GAPPED.copy()
+    gapped[rows - 1, 0] = gapped[rows, 1] = np.nan  # on both sides of the first edge
+    lazy = da.from_array(gapped, chunks=(rows, 5))
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", quillane.MissingValueWarning)
+        result = leaves(function(lazy))
+        expected = leaves(function(gapped))
+        got = dask.compute(*result)
+    assert len(result) == len(expected)
+    for leaf, values, answer in zip(result, got, expected):
+        assert leaf.chunks == (lazy.chunks if kept else ((N,), lazy.chunks[1]))
+        assert_same_bits(values, answer)
+
+
+def test_a_forecast_of_a_lazy_panel_is_horizon_values_longer_on_the_same_series_blocks():
+    lazy = da.from_array(PANEL, chunks=(100, (3, 7, 13)))
+    result = quillane.harmonic_model(lazy, 2, method="ml", horizon=12)
+    assert result.chunks == ((N + 12,), (3, 7, 13))
+    series = quillane.harmonic_model(da.from_array(PANEL[:, 7], chunks=50), 2, method="ml",
+                                     horizon=12)
+    assert series.shape == (N + 12,)
+    answer = quillane.harmonic_model(PANEL[:, 7], 2, method="ml", horizon=12)
+    assert_same_bits(series.compute(), answer)
+    assert_same_bits(result.compute()[:, 7], answer)
+    iterated = quillane.harmonic_model(lazy, 1, horizon=5)
+    assert_same_bits(iterated.compute()[:, 20], quillane.harmonic_model(PANEL[:, 20], 1,
+                                                                       horizon=5))
+
+
+def test_streams_are_state_of_one_series_and_take_lazy_values_computed():
+    """A stream is not a panel function: update_many reads its values in this process (a
+    dask array is computed), and it gives what it gives for the numpy values."""
+    lazy = da.from_array(PANEL[:, 2], chunks=50)
+    for make in (lambda: quillane.OneSidedTrendStream(period=12),
+                 lambda: quillane.RollingTrendStream(period=12, window=20),
+                 lambda: quillane.BandsStream(20, (1, 2), mean=True),
+                 lambda: quillane.ChannelStream(20, 2, (1,))):
+        from_lazy, from_numpy = make(), make()
+        got, expected = (leaves(from_lazy.update_many(lazy)),
+                         leaves(from_numpy.update_many(PANEL[:, 2])))
+        assert len(got) == len(expected)
+        for leaf, answer in zip(got, expected):
+            assert_same_bits(np.asarray(leaf), np.asarray(answer))
+        assert from_lazy.count == N
+
+
 def test_a_windows_trend_of_one_lazy_series():
     lazy = da.from_array(PANEL[:, 0], chunks=100)
     result = quillane.hp_trend_windows(lazy, period=6, window=50)
@@ -139,6 +207,12 @@ def test_a_windows_trend_of_one_lazy_series():
     (lambda x: quillane.hp_trend(x, period=40, axis=2), ValueError, "axis must be 0 or 1"),
     (lambda x: quillane.hp_trend(x, period=40, dim="time"), TypeError, "dim= names the time"),
     (lambda x: quillane.sigma_bands(x, x[:-1], (1, 2)), ValueError, "shape of x"),
+    (lambda x: quillane.sigma_bands(x, None, (1, 2)), TypeError, "centre=None only with window="),
+    (lambda x: quillane.sigma_bands(x, x, (1, 2), window=N + 1), ValueError, "window"),
+    (lambda x: quillane.regression_channel(x, 3, degree=2, nan_policy="omit"), ValueError,
+     "omit"),
+    (lambda x: quillane.regression_channel(x, 2, degree=2), ValueError, "window"),
+    (lambda x: quillane.harmonic_model(x, 2, method="ml", horizon=-1), ValueError, "horizon"),
 ])
 def test_refusals_come_when_the_graph_is_built(call, exception, message):
     with pytest.raises(exception, match=message):
@@ -159,6 +233,22 @@ def test_a_value_refusal_names_the_block_and_its_series():
     with pytest.raises(ValueError, match=r"block \(0, 1\) of x \(its series 5 to 9\): "
                                          r"x\[100, 4\] is not finite"):
         quillane.hp_trend(da.from_array(gapped, chunks=(N, 5)), period=40, nan_policy="raise").compute()
+
+
+@pytest.mark.parametrize("function", [
+    lambda x: quillane.regression_channel(x, 30, nan_policy="raise"),
+    lambda x: quillane.sigma_bands(x, None, (1,), window=30, nan_policy="raise"),
+    lambda x: quillane.hp_trend_rolling(x, period=40, window=30, nan_policy="raise"),
+])
+def test_a_value_refusal_in_a_block_extended_by_the_window_before_it_says_so(function):
+    """x[100, 9] lies in block (1, 1), which starts at 80 and holds the 29 values before it
+    too: position 49 of what the function read."""
+    gapped = PANEL.copy()
+    gapped[100, 9] = np.nan
+    with pytest.raises(ValueError, match=r"block \(1, 1\) of x \(its series 5 to 9, positions "
+                                         r"counted from the 29 values before it\): "
+                                         r"x\[49, 4\] is not finite"):
+        dask.compute(*leaves(function(da.from_array(gapped, chunks=(80, 5)))))
 
 
 def test_warnings_come_once_per_call_not_once_per_block():
@@ -203,6 +293,12 @@ def cube_answer(function, kind, cube):
 def test_data_arrays_keep_dims_coords_name_and_attributes(case, backing):
     function, kind, _ = CASES[case]
     array = ARRAY.chunk({"site": 1, "time": 100}) if backing == "dask" else ARRAY
+    if case in FORECASTS:
+        with pytest.raises(ValueError, match=r"\d+ values for series of 240 along 'time' "
+                                             r"\(horizon=\), which have no coordinates on x: "
+                                             r"pass x\.data"):
+            function(array, dim="time")
+        return
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", quillane.MissingValueWarning)
         result = leaves(function(array, dim="time"))
@@ -228,6 +324,27 @@ def test_a_datasets_variables_in_one_call():
     assert isinstance(trend["flow_trend"].data, da.Array)
     assert_same_bits(trend["flow_trend"].values, quillane.hp_trend(
         2 * ARRAY, lamb=100, dim="time", nan_policy="omit").values)
+
+
+def test_a_channel_keeps_its_fields_for_a_dataset_and_a_dask_series():
+    """The result's named tuple holds one lazy or labelled object per field and band."""
+    dataset = xr.Dataset({"level": ARRAY, "flow": 2 * ARRAY}).chunk({"time": 60})
+    channel = quillane.regression_channel(dataset, 30, 2, (1, 0, 2), dim="time")
+    assert isinstance(channel, quillane.Channel) and len(channel.bands) == 2
+    assert set(channel.slope.data_vars) == {"level_slope", "flow_slope"}
+    assert set(channel.bands[1][0].data_vars) == {"level_upper3", "flow_upper3"}
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", quillane.MissingValueWarning)
+        answer = quillane.regression_channel(2 * ARRAY, 30, 2, (1, 0, 2), dim="time")
+        assert_same_bits(channel.bands[1][0]["flow_upper3"].values, answer.bands[1][0].values)
+        series = FRAME["s9"]
+        lazy = quillane.regression_channel(dd.from_pandas(series, npartitions=4), 30, 1, (2,))
+        expected = quillane.regression_channel(series, 30, 1, (2,))
+        for leaf, in_memory_leaf in zip(leaves(lazy), leaves(expected)):
+            assert isinstance(leaf, dd.Series) and leaf.npartitions == 4
+            computed_leaf = leaf.compute()
+            assert computed_leaf.name == in_memory_leaf.name
+            assert_same_bits(computed_leaf.to_numpy(), in_memory_leaf.to_numpy())
 
 
 @pytest.mark.parametrize("call, exception, message", [
