@@ -72,7 +72,8 @@ Command addDemoCommand(CLI::App& app) {
                 analysisOf(table, "US real GDP, quarterly 1959-2009: trend, bands and harmonic model");
             TrendRequest trend;
             trend.lambda = 1600.0;
-            const HarmonicRequest harmonic{3, 1e-6};
+            HarmonicRequest harmonic;
+            harmonic.harmonics = 3;
             const std::vector<double> factors{1.0, 2.0};
             Computed trendLine = computeTrend(analysis.series, trend, MissingPolicy::refuse);
             analysis.bands =

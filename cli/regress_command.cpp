@@ -30,7 +30,7 @@ Command addRegressCommand(CLI::App& app) {
                 std::to_string(request->degree);
        },
        [request](const Series& series, MissingPolicy) { return computeRegression(series, *request); },
-       false, {}, {}});
+       false, {}, {}, {}});
 }
 
 }  // namespace quillane::cli

@@ -23,7 +23,7 @@ Command addTrendCommand(CLI::App& app) {
        [request](const Series& series, MissingPolicy missing) {
          return computeTrend(series, *request, missing);
        },
-       true, {}, [request](const Table& table) { settleLambda(*request, table.index); }});
+       true, {}, [request](const Table& table) { settleLambda(*request, table.index); }, {}});
   // Either --period or --lamb, checked before the input is read.
   CLI::App* parser = command.parser;
   const auto run = command.run;
