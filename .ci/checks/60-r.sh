@@ -21,7 +21,9 @@ trap 'rm -rf "$scratch"' EXIT
   # Every suggested package must be there (a missing one fails the check instead of skipping
   # its cross-checks). The check's "unable to access index" message is R looking for CRAN,
   # which CI cannot reach; it is a note of R's, not a finding of the check.
-  _R_CHECK_FORCE_SUGGESTS_=true R CMD check --no-manual quillane_*.tar.gz | tee check.log
+  # The check's own exit status is not the verdict (it fails on an ERROR before the install
+  # log below could be shown): the Status line is.
+  _R_CHECK_FORCE_SUGGESTS_=true R CMD check --no-manual quillane_*.tar.gz | tee check.log || true
   status=$(sed -n 's/^Status: //p' check.log)
   case "$status" in
     *ERROR*|*WARNING*|'') echo "R CMD check: ${status:-no status}" >&2
