@@ -7,20 +7,22 @@ build, bit for bit, through ctypes:
 Exits 1 naming the first case and index whose bits differ."""
 import ctypes
 import csv
-import glob
+import os
 import sys
 
 build, bits_file, sample = sys.argv[1:4]
 
 
-def library(name):
-    found = sorted(glob.glob(f"{build}/**/lib{name}.so.1", recursive=True))
-    if not found:
-        sys.exit(f"no lib{name}.so.1 under {build}")
-    return ctypes.CDLL(found[0])
+def library(name, directory):
+    # The build's own place for each library: a recursive search would walk the test trees,
+    # whose scratch directories hold symbolic links back up the tree.
+    path = f"{build}/{directory}/lib{name}.so.1"
+    if not os.path.exists(path):
+        sys.exit(f"no {path}")
+    return ctypes.CDLL(path)
 
 
-core, toolkit = library("quillane"), library("quillane_toolkit")
+core, toolkit = library("quillane", "src"), library("quillane_toolkit", "src/toolkit")
 Doubles = ctypes.POINTER(ctypes.c_double)
 
 
