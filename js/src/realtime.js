@@ -6,9 +6,9 @@ import { HeapArray, withHeap, lengthOf } from './arrays.js';
 import { QuillaneError, Status, check } from './status.js';
 import { blockFor } from './trend.js';
 
-// quillane_stream_spec in the 32-bit module: four int32, three doubles, a pointer (48 bytes);
+// quillane_stream_config in the 32-bit module: four int32, three doubles, a pointer (48 bytes);
 // quillane_stream_point: an int64 count, line, slope, sigma, upper[3], lower[3] (80 bytes).
-const SPEC_BYTES = 48;
+const CONFIG_BYTES = 48;
 const POINT_BYTES = 80;
 const Kind = Object.freeze({ ONE_SIDED_TREND: 1, ROLLING_TREND: 2, BANDS: 3, MEAN_BANDS: 4,
                              CHANNEL: 5 });
@@ -106,24 +106,24 @@ export function realtimeFunctions(module) {
       const pairs = factorsOf(factors, 'stream');
       this.withCentre = kind === Kind.BANDS;
       withHeap(module, (place, scratch) => {
-        const spec = scratch(SPEC_BYTES / 8);
-        const view = new DataView(module.memory.buffer, spec.address, SPEC_BYTES);
+        const config = scratch(CONFIG_BYTES / 8);
+        const view = new DataView(module.memory.buffer, config.address, CONFIG_BYTES);
         view.setInt32(0, kind, true);
         view.setInt32(4, window, true);
         view.setInt32(8, degree, true);
         view.setInt32(12, pairs.length, true);
         for (let p = 0; p < 3; p += 1) view.setFloat64(16 + 8 * p, pairs[p] ?? 0, true);
         const block = smoothing ? blockFor(module, scratch, smoothing, 'stream') : null;
-        new DataView(module.memory.buffer, spec.address, SPEC_BYTES)
+        new DataView(module.memory.buffer, config.address, CONFIG_BYTES)
           .setUint32(40, block ? block.address : 0, true);
         const size = scratch(1);
-        check(module, module._quillane_stream_size(spec.address, size.address), 'stream');
+        check(module, module._quillane_stream_size(config.address, size.address), 'stream');
         this.bytes = new DataView(module.memory.buffer, size.address, 4).getUint32(0, true);
         this.state = module._malloc(this.bytes);
         if (this.state === 0) {
           throw new QuillaneError('stream: no room for its state', Status.ERROR_NO_MEMORY);
         }
-        const status = module._quillane_stream_init(spec.address, this.state, this.bytes);
+        const status = module._quillane_stream_init(config.address, this.state, this.bytes);
         if (status !== Status.OK) module._free(this.state);
         check(module, status, 'stream');
       });

@@ -105,7 +105,7 @@ def array_call(function, kind, series, bound, arrays):
     else:
         result = da.map_blocks(task, *arrays.values(), dtype=np.float64, chunks=chunks,
                                meta=meta, name=f"quillane-{function.__name__}-"
-                               f"{task.spec['token']}", **extra)
+                               f"{task.plan['token']}", **extra)
     parts = [result[j] for j in range(leaves)] if leaves > 1 else [result]
     return parts, tree, stand_in
 

@@ -22,7 +22,7 @@ import cloudpickle
 TOPIC = "quillane-warning"
 
 
-def _portable_entry(spec, *blocks, block_id=None):
+def _portable_entry(plan, *blocks, block_id=None):
     """Imports quillane on the worker and runs the block; pickled by value."""
     try:
         from quillane import _remote as remote
@@ -35,9 +35,9 @@ def _portable_entry(spec, *blocks, block_id=None):
             pass
         raise ImportError(
             f"quillane cannot be imported on {where} ({error}): install the client's quillane "
-            f"{spec['version']} on every worker (pip install quillane-{spec['version']}-*.whl, "
+            f"{plan['version']} on every worker (pip install quillane-{plan['version']}-*.whl, "
             f"the wheel the client uses), in the environment the workers run") from error
-    return remote.compute_block(spec, blocks, block_id)
+    return remote.compute_block(plan, blocks, block_id)
 
 
 _by_value_lock = threading.Lock()
@@ -46,11 +46,11 @@ _by_value_lock = threading.Lock()
 class BlockTask:
     """The task of every block of one lazy call: (series argument blocks) -> result array."""
 
-    def __init__(self, spec):
-        self.spec = spec
+    def __init__(self, plan):
+        self.plan = plan
 
     def __call__(self, *blocks, block_id=None):
-        return _portable_entry(self.spec, *blocks, block_id=block_id)
+        return _portable_entry(self.plan, *blocks, block_id=block_id)
 
     def __reduce__(self):
         # A partial of the entry pickled by value: a worker rebuilds it with cloudpickle alone.
@@ -58,16 +58,16 @@ class BlockTask:
         with _by_value_lock:
             cloudpickle.register_pickle_by_value(module)
             try:
-                payload = cloudpickle.dumps(functools.partial(_portable_entry, self.spec))
+                payload = cloudpickle.dumps(functools.partial(_portable_entry, self.plan))
             finally:
                 cloudpickle.unregister_pickle_by_value(module)
         return cloudpickle.loads, (payload,)
 
     def __dask_tokenize__(self):
-        return self.spec["token"]
+        return self.plan["token"]
 
 
-def compute_block(spec, blocks, block_id):
+def compute_block(plan, blocks, block_id):
     import importlib
 
     import numpy as np
@@ -75,56 +75,56 @@ def compute_block(spec, blocks, block_id):
     import quillane
     from ._lazy import apply_to_block
     from ._warnings import MissingValueWarning, captured
-    if quillane.__version__ != spec["version"]:
-        raise RuntimeError(f"the client's quillane is {spec['version']}, this worker's "
+    if quillane.__version__ != plan["version"]:
+        raise RuntimeError(f"the client's quillane is {plan['version']}, this worker's "
                            f"{quillane.__version__}: install the client's version on every "
                            "worker (results are defined to the last bit for one version)")
     if block_id is not None and len(block_id) > blocks[0].ndim:
         block_id = block_id[1:]  # the results' leading axis, one entry per result
-    module, qualname = spec["function"]
+    module, qualname = plan["function"]
     function = getattr(importlib.import_module(module), qualname)
     function = getattr(function, "__wrapped__", function)
     # The package's own warnings only: argument warnings were issued in the client, a
     # missing-value warning is reported once per call; anything else passes as it comes.
     with captured() as caught:
         try:
-            leaves = apply_to_block(function, spec["kind"], spec["axis"],
-                                    dict(zip(spec["series"], blocks)), spec["arguments"])
+            leaves = apply_to_block(function, plan["kind"], plan["axis"],
+                                    dict(zip(plan["series"], blocks)), plan["arguments"])
         except (ValueError, TypeError) as error:
-            raise type(error)(f"{_block_text(spec, blocks, block_id)}: {error}") from None
+            raise type(error)(f"{_block_text(plan, blocks, block_id)}: {error}") from None
     for text, category in caught:
         if issubclass(category, MissingValueWarning):
-            report(spec["token"], f"{_block_text(spec, blocks, block_id)}: {text} "
+            report(plan["token"], f"{_block_text(plan, blocks, block_id)}: {text} "
                    "(the other blocks of this call are not reported)")
-    if _extended(spec, blocks, block_id):
+    if _extended(plan, blocks, block_id):
         # The values copied in from the block before: their results belong to that block.
-        along = spec["axis"] if blocks[0].ndim == 2 else 0
-        leaves = [leaf[(slice(None),) * along + (slice(spec["reach"], None),)]
+        along = plan["axis"] if blocks[0].ndim == 2 else 0
+        leaves = [leaf[(slice(None),) * along + (slice(plan["reach"], None),)]
                   for leaf in leaves]
     return leaves[0] if len(leaves) == 1 else np.stack(leaves)
 
 
-def _extended(spec, blocks, block_id):
+def _extended(plan, blocks, block_id):
     """Whether the block holds the reach before it too (a windowed function's block after
     the first along time)."""
-    if not spec.get("reach"):
+    if not plan.get("reach"):
         return False
     if block_id is None:
         raise RuntimeError("a block of a windowed function was computed without its place")
-    return block_id[spec["axis"] if blocks[0].ndim == 2 else 0] > 0
+    return block_id[plan["axis"] if blocks[0].ndim == 2 else 0] > 0
 
 
-def _block_text(spec, blocks, block_id):
+def _block_text(plan, blocks, block_id):
     """Where a block lies: its index and the series it holds, for errors and warnings
     (positions in the message count from the values copied in before an extended block)."""
-    before = (f", positions counted from the {spec['reach']} values before it"
-              if _extended(spec, blocks, block_id) else "")
+    before = (f", positions counted from the {plan['reach']} values before it"
+              if _extended(plan, blocks, block_id) else "")
     if block_id is None:
         return "x (one block)"
     if blocks[0].ndim == 1:
         return f"block {tuple(block_id)} of x{before}" if before else "x (one block)"
-    across = 1 - spec["axis"]
-    first = sum(spec["series_chunks"][:block_id[across]])
+    across = 1 - plan["axis"]
+    first = sum(plan["series_chunks"][:block_id[across]])
     last = first + blocks[0].shape[across] - 1
     return f"block {tuple(block_id)} of x (its series {first} to {last}{before})"
 

@@ -19,10 +19,10 @@ pytestmark = pytest.mark.filterwarnings("ignore:make_current is deprecated:Depre
 
 
 def load_example():
-    module_spec = importlib.util.spec_from_file_location(
+    found = importlib.util.spec_from_file_location(
         "many_series_dask", EXAMPLES / "many_series_dask.py")
-    module = importlib.util.module_from_spec(module_spec)
-    module_spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

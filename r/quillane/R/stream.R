@@ -24,16 +24,16 @@ indicator_stream <- function(kind = c("one_sided_trend", "rolling_trend", "bands
     stop("window must be a whole number, at least ", smallest, call. = FALSE)
   }
   factors <- if (trend) numeric(0) else band_factors(factors)
-  spec <- list(stream_kinds[[kind]], if (is.na(smallest)) 0L else as.integer(window),
-               if (kind == "channel") as.integer(degree) else 0L, factors, block)
-  structure(list(kind = kind, spec = spec, state = .Call(q_stream_new, spec)),
+  settings <- list(stream_kinds[[kind]], if (is.na(smallest)) 0L else as.integer(window),
+                   if (kind == "channel") as.integer(degree) else 0L, factors, block)
+  structure(list(kind = kind, settings = settings, state = .Call(q_stream_new, settings)),
             class = "quillane_stream")
 }
 
 # The point columns of this kind, from the glue's count, line, slope, sigma, upper 1..3,
 # lower 1..3.
 stream_columns <- function(stream, points) {
-  factors <- stream$spec[[4]]
+  factors <- stream$settings[[4]]
   pairs <- seq_along(factors)
   out <- switch(stream$kind,
                 one_sided_trend = , rolling_trend = points[, 2, drop = FALSE],
@@ -59,14 +59,14 @@ stream_push <- function(stream, x, centre = NULL) {
   } else if (!is.null(centre)) {
     stop("only a \"bands\" stream takes a centre", call. = FALSE)
   }
-  pushed <- .Call(q_stream_push, stream$spec, stream$state, values[, 1], centres)
+  pushed <- .Call(q_stream_push, stream$settings, stream$state, values[, 1], centres)
   stream$state <- pushed[[1]]
   list(stream = stream, values = stream_columns(stream, pushed[[2]]))
 }
 
 stream_newest <- function(stream) {
   if (!inherits(stream, "quillane_stream")) stop("stream must be an indicator_stream", call. = FALSE)
-  row <- .Call(q_stream_newest, stream$spec, stream$state)
+  row <- .Call(q_stream_newest, stream$settings, stream$state)
   c(count = row[1, 1], stream_columns(stream, row)[1, ])
 }
 

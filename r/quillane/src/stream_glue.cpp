@@ -19,27 +19,29 @@ void writePoint(const quillane_stream_point& p, double* cell, R_xlen_t rows, R_x
   for (int j = 0; j < pointColumns; ++j) cell[j * rows + row] = values[j];
 }
 
-// The config of spec = list(kind, window, degree, factors, block or NULL).
-quillane_stream_config configOf(SEXP spec) {
-  if (TYPEOF(spec) != VECSXP || XLENGTH(spec) != 5) Rf_error("stream: not a stream spec");
+// The toolkit's config from settings = list(kind, window, degree, factors, block or NULL).
+quillane_stream_config configOf(SEXP settings) {
+  if (TYPEOF(settings) != VECSXP || XLENGTH(settings) != 5) {
+    Rf_error("stream: not a stream's settings");
+  }
   quillane_stream_config config;
   std::memset(&config, 0, sizeof config);
-  config.kind = countOf(VECTOR_ELT(spec, 0), "stream kind");
-  config.window = countOf(VECTOR_ELT(spec, 1), "window");
-  config.degree = countOf(VECTOR_ELT(spec, 2), "degree");
-  SEXP factors = VECTOR_ELT(spec, 3);
+  config.kind = countOf(VECTOR_ELT(settings, 0), "stream kind");
+  config.window = countOf(VECTOR_ELT(settings, 1), "window");
+  config.degree = countOf(VECTOR_ELT(settings, 2), "degree");
+  SEXP factors = VECTOR_ELT(settings, 3);
   if (TYPEOF(factors) != REALSXP || XLENGTH(factors) > 3) Rf_error("stream: 0 to 3 factors");
   config.pairCount = static_cast<std::int32_t>(XLENGTH(factors));
   for (std::int32_t p = 0; p < config.pairCount; ++p) config.factors[p] = REAL(factors)[p];
-  SEXP block = VECTOR_ELT(spec, 4);
+  SEXP block = VECTOR_ELT(settings, 4);
   config.coefficientBlock = Rf_isNull(block) ? nullptr : blockOf(block);
   return config;
 }
 
-// The state of `spec`: a raw vector of the size its config takes (the toolkit reads a state
+// The state of `settings`: a raw vector of the size its config takes (the toolkit reads a state
 // within that size only, so a vector of any other length is refused before it is read).
-unsigned char* stateOf(SEXP spec, SEXP state) {
-  const quillane_stream_config config = configOf(spec);
+unsigned char* stateOf(SEXP settings, SEXP state) {
+  const quillane_stream_config config = configOf(settings);
   size_t bytes = 0;
   stopOnStatus(quillane_stream_size(&config, &bytes), "stream");
   if (TYPEOF(state) != RAWSXP || static_cast<size_t>(XLENGTH(state)) != bytes) {
@@ -50,8 +52,8 @@ unsigned char* stateOf(SEXP spec, SEXP state) {
 
 }  // namespace
 
-extern "C" SEXP q_stream_new(SEXP spec) {
-  const quillane_stream_config config = configOf(spec);
+extern "C" SEXP q_stream_new(SEXP settings) {
+  const quillane_stream_config config = configOf(settings);
   size_t bytes = 0;
   stopOnStatus(quillane_stream_size(&config, &bytes), "stream");
   SEXP state = PROTECT(Rf_allocVector(RAWSXP, static_cast<R_xlen_t>(bytes)));
@@ -61,8 +63,8 @@ extern "C" SEXP q_stream_new(SEXP spec) {
 }
 
 // list(the state after pushing values (and centres), a row of the newest values per value).
-extern "C" SEXP q_stream_push(SEXP spec, SEXP state, SEXP values, SEXP centres) {
-  stateOf(spec, state);
+extern "C" SEXP q_stream_push(SEXP settings, SEXP state, SEXP values, SEXP centres) {
+  stateOf(settings, state);
   const std::int32_t n = valueCountOf(values, "stream push");
   if (!Rf_isNull(centres) && valueCountOf(centres, "centre") != n) {
     Rf_error("stream push: one centre per value");
@@ -83,9 +85,9 @@ extern "C" SEXP q_stream_push(SEXP spec, SEXP state, SEXP values, SEXP centres) 
 }
 
 // The newest values as one row.
-extern "C" SEXP q_stream_newest(SEXP spec, SEXP state) {
+extern "C" SEXP q_stream_newest(SEXP settings, SEXP state) {
   quillane_stream_point newest;
-  stopOnStatus(quillane_stream_newest(stateOf(spec, state), &newest), "stream");
+  stopOnStatus(quillane_stream_newest(stateOf(settings, state), &newest), "stream");
   SEXP row = PROTECT(Rf_allocMatrix(REALSXP, 1, pointColumns));
   writePoint(newest, REAL(row), 1, 0);
   UNPROTECT(1);
