@@ -4,7 +4,7 @@
 
 import { HeapArray, withHeap, lengthOf } from './arrays.js';
 import { QuillaneError, Status, check } from './status.js';
-import { blockFor } from './trend.js';
+import { placeBlock } from './trend.js';
 
 // quillane_stream_config in the 32-bit module: four int32, three doubles, a pointer (48 bytes);
 // quillane_stream_point: an int64 count, line, slope, sigma, upper[3], lower[3] (80 bytes).
@@ -113,7 +113,7 @@ export function realtimeFunctions(module) {
         view.setInt32(8, degree, true);
         view.setInt32(12, pairs.length, true);
         for (let p = 0; p < 3; p += 1) view.setFloat64(16 + 8 * p, pairs[p] ?? 0, true);
-        const block = smoothing ? blockFor(module, scratch, smoothing, 'stream') : null;
+        const block = smoothing ? placeBlock(module, scratch, smoothing, 'stream') : null;
         new DataView(module.memory.buffer, config.address, CONFIG_BYTES)
           .setUint32(40, block ? block.address : 0, true);
         const size = scratch(1);

@@ -39,11 +39,7 @@ function omits(options, what) {
 }
 
 // The coefficient block of { lamb } or { period } (exactly one), on the heap.
-export function blockFor(module, scratch, options, what) {
-  return placeBlock(module, scratch, options, what);
-}
-
-function placeBlock(module, scratch, options, what) {
+export function placeBlock(module, scratch, options, what) {
   const { lamb, period } = options ?? {};
   if ((lamb === undefined) === (period === undefined)) {
     throw new QuillaneError(`${what}: give exactly one of lamb and period`, Status.ERROR_ARGUMENT);
@@ -63,6 +59,19 @@ function placeBlock(module, scratch, options, what) {
 }
 
 export function trendFunctions(module) {
+  // The frame every single-series trend shares: the block of options' lamb or period, the
+  // series on the heap, the result (options.out, or scratch copied out afterwards) of `length`
+  // doubles, and solve(block, series, result), which calls the C function.
+  function onHeap(what, series, options, length, solve) {
+    return withHeap(module, (place, scratch) => {
+      const block = placeBlock(module, scratch, options, what);
+      const input = place(series);
+      const result = outputFor(module, options.out, length, scratch, what);
+      solve(block, input, result);
+      return deliver(options.out, result);
+    });
+  }
+
   // The seven-slot block itself, as prepareHPFDLL lays it out (slot 3 is 0 here).
   function hpBlock(options) {
     return withHeap(module, (place, scratch) =>
@@ -71,24 +80,20 @@ export function trendFunctions(module) {
 
   function hpTrend(series, options = {}) {
     const n = countOf(series, 'series');
-    return withHeap(module, (place, scratch) => {
-      const block = placeBlock(module, scratch, options, 'hpTrend');
-      const input = place(series);
-      const trend = outputFor(module, options.out, n, scratch, 'hpTrend');
-      // One series: the scalar solve of HPFDLLnoLambda (the many-series kernel would fill one
-      // of its lanes); the same bits. It checks nothing, so the count is checked here, and its
-      // one failure, std::bad_alloc, arrives as an exception.
-      if (n < 2) {
-        throw new QuillaneError(`hpTrend: ${n} values; the trend needs two or more`,
-                                Status.ERROR_ARGUMENT);
-      }
+    // One series: the scalar solve of HPFDLLnoLambda (the many-series kernel would fill one of
+    // its lanes); the same bits. It checks nothing, so the count is checked here, and its one
+    // failure, std::bad_alloc, arrives as an exception.
+    if (n < 2) {
+      throw new QuillaneError(`hpTrend: ${n} values; the trend needs two or more`,
+                              Status.ERROR_ARGUMENT);
+    }
+    return onHeap('hpTrend', series, options, n, (block, input, trend) => {
       try {
         module._HPFDLLnoLambda(0, n, 0, block.address, input.address, trend.address);
       } catch (failure) {
         throw new QuillaneError('hpTrend: working storage could not be obtained',
                                 Status.ERROR_NO_MEMORY);
       }
-      return deliver(options.out, trend);
     });
   }
 
@@ -103,30 +108,21 @@ export function trendFunctions(module) {
 
   function hpTrendOneSided(series, options = {}) {
     const n = countOf(series, 'series');
-    return withHeap(module, (place, scratch) => {
-      const block = placeBlock(module, scratch, options, 'hpTrendOneSided');
-      const input = place(series);
-      const trend = outputFor(module, options.out, n, scratch, 'hpTrendOneSided');
+    return onHeap('hpTrendOneSided', series, options, n, (block, input, trend) => {
       check(module, module._quillane_hp_trend_one_sided(block.address, n, input.address,
                                                         trend.address), 'hpTrendOneSided');
-      return deliver(options.out, trend);
     });
   }
 
   // The last trend value of every trailing window of `window` values; NaN before the first.
   function hpTrendRolling(series, window, options = {}) {
     const n = countOf(series, 'series');
-    return withHeap(module, (place, scratch) => {
-      const block = placeBlock(module, scratch, options, 'hpTrendRolling');
-      const input = place(series);
-      const last = outputFor(module, options.out, n, scratch, 'hpTrendRolling');
-      const solve = omits(options, 'hpTrendRolling') ? module._quillane_hp_trend_rolling_omit
-                                                     : module._quillane_hp_trend_rolling;
-      check(module, solve(block.address, n,
-                                                      wholeNumber(window, 'window'),
-                                                      input.address, last.address),
+    const w = wholeNumber(window, 'window');
+    const solve = omits(options, 'hpTrendRolling') ? module._quillane_hp_trend_rolling_omit
+                                                   : module._quillane_hp_trend_rolling;
+    return onHeap('hpTrendRolling', series, options, n, (block, input, last) => {
+      check(module, solve(block.address, n, w, input.address, last.address),
             `hpTrendRolling: window ${window} of ${n} values`);
-      return deliver(options.out, last);
     });
   }
 
@@ -135,16 +131,11 @@ export function trendFunctions(module) {
     const n = countOf(series, 'series');
     const w = wholeNumber(window, 'window');
     const count = w >= 2 && w <= n ? (n - w + 1) * w : 0;
-    return withHeap(module, (place, scratch) => {
-      const block = placeBlock(module, scratch, options, 'hpTrendWindows');
-      const input = place(series);
-      const trends = outputFor(module, options.out, count, scratch, 'hpTrendWindows');
-      const solve = omits(options, 'hpTrendWindows') ? module._quillane_hp_trend_windows_omit
-                                                     : module._quillane_hp_trend_windows;
-      check(module, solve(block.address, n, w, input.address,
-                                                      trends.address, w),
+    const solve = omits(options, 'hpTrendWindows') ? module._quillane_hp_trend_windows_omit
+                                                   : module._quillane_hp_trend_windows;
+    return onHeap('hpTrendWindows', series, options, count, (block, input, trends) => {
+      check(module, solve(block.address, n, w, input.address, trends.address, w),
             `hpTrendWindows: window ${window} of ${n} values`);
-      return deliver(options.out, trends);
     });
   }
 
@@ -218,13 +209,9 @@ export function trendFunctions(module) {
                               Status.ERROR_ARGUMENT);
     }
     const n = wholeNumber(total / k, 'valueCount');
-    return withHeap(module, (place, scratch) => {
-      const block = placeBlock(module, scratch, options, 'hpTrendMany');
-      const input = place(values);
-      const trends = outputFor(module, options.out, total, scratch, 'hpTrendMany');
+    return onHeap('hpTrendMany', values, options, total, (block, input, trends) => {
       check(module, module._quillane_hp_trend_many(block.address, n, k, input.address, n, 1,
                                                    trends.address, n, 1), 'hpTrendMany');
-      return deliver(options.out, trends);
     });
   }
 
