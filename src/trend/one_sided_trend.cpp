@@ -84,10 +84,11 @@ void oneSidedTrend(const double* coefficientBlock, std::int32_t valueCount, cons
 double oneSidedNextEnd(const double* coefficientBlock, ForwardSweep& sweep, double earlier,
                        double previous, double current, std::int32_t i) {
   const PlainRows rows{coefficientBlock, nullptr};
-  const double swept = prefixEndStep(coefficientBlock, rows, sweep, previous, current, i);
-  if (i == 1) return rows.single(current);
-  if (i == 2) return rows.three(earlier, previous, current);
-  return rows.end(current, swept);
+  if (i < 3) {
+    sweepLongRow(coefficientBlock, rows, sweep, previous, i - 1);
+    return i == 1 ? rows.single(current) : rows.three(earlier, previous, current);
+  }
+  return rows.end(current, prefixEndStep(coefficientBlock, rows, sweep, previous, current, i));
 }
 
 void oneSidedWeightedTrend(const double* coefficientBlock, std::int32_t valueCount,

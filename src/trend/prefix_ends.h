@@ -46,24 +46,28 @@ inline double prefixEnd(const ForwardSweep& state, double nearD, double nearE, d
 //   double three(s0, s1, s2)       trend[2], the end of the three-value prefix (short_trends.h)
 //   double end(sample, swept)      trend[i] for i >= 3 from the swept end value
 // Sample i is read before trend[i] is written and never again, so trend may be an input array.
-// One sample of the sweep: the end value of the prefix that ends with `current` (sample i >= 1,
-// `previous` being sample i - 1), then row i - 1 of the long system into `sweep`, for the
+// Row j of the long system into `sweep` (sample j its row's), for the prefixes longer than
+// j + 1 values. The long row's kind changes only at rows 0 and 1, so its tests are predicted.
+template <class Rows, class Sample>
+inline void sweepLongRow(const double* c, const Rows& rows, ForwardSweep& sweep,
+                         const Sample& sample, std::int32_t j) {
+  const int longSlot = j < 2 ? longRowDiagonalSlot(j) : HpfSlot::innerDiagonal;
+  double alpha, beta, w;
+  sweep.row(rows.diagonal(longSlot, sample), longRowCoupling(c, j), c[HpfSlot::lambda],
+            rows.value(sample), alpha, beta, w);
+}
+
+// One sample of the sweep from i >= 3 on: the end value of the prefix that ends with `current`
+// (sample i, `previous` being sample i - 1), then row i - 1 of the long system, for the
 // prefixes after this one. The batch sweep and the streaming state both take this step.
 template <class Rows, class Sample>
 inline double prefixEndStep(const double* c, const Rows& rows, ForwardSweep& sweep,
                             const Sample& previous, const Sample& current, std::int32_t i) {
-  const double edgeCoupling = c[HpfSlot::edgeCoupling];
-  const double previousValue = rows.value(previous);
   const double swept =
-      prefixEnd(sweep, rows.diagonal(HpfSlot::nearEdgeDiagonal, previous), edgeCoupling,
-                previousValue, rows.diagonal(HpfSlot::edgeDiagonal, current),
-                rows.value(current));
-  // The long row's kind changes only at rows 0 and 1, so its tests are predicted.
-  const std::int32_t j = i - 1;
-  const int longSlot = j < 2 ? longRowDiagonalSlot(j) : HpfSlot::innerDiagonal;
-  double alpha, beta, w;
-  sweep.row(rows.diagonal(longSlot, previous), j == 0 ? edgeCoupling : c[HpfSlot::innerCoupling],
-            c[HpfSlot::lambda], previousValue, alpha, beta, w);
+      prefixEnd(sweep, rows.diagonal(HpfSlot::nearEdgeDiagonal, previous),
+                c[HpfSlot::edgeCoupling], rows.value(previous),
+                rows.diagonal(HpfSlot::edgeDiagonal, current), rows.value(current));
+  sweepLongRow(c, rows, sweep, previous, i - 1);
   return swept;
 }
 
@@ -72,15 +76,15 @@ void sweepPrefixEnds(const double* c, Rows& rows, std::int32_t n, double* trend)
   const auto first = rows.read(0);
   trend[0] = rows.single(first);
   if (n < 2) return;
-  // Rows 0 and 1 of the long system, which every prefix of four or more values shares, swept
-  // as the steps of samples 1 and 2 sweep them; those prefixes' own ends are the closed forms.
+  // Rows 0 and 1 of the long system, which every prefix of four or more values shares; the
+  // prefixes of two and three values end in their closed forms.
   ForwardSweep sweep;
+  sweepLongRow(c, rows, sweep, first, 0);
   const auto second = rows.read(1);
-  prefixEndStep(c, rows, sweep, first, second, 1);
   trend[1] = rows.single(second);
   if (n < 3) return;
+  sweepLongRow(c, rows, sweep, second, 1);
   auto previous = rows.read(2);
-  prefixEndStep(c, rows, sweep, second, previous, 2);
   trend[2] = rows.three(first, second, previous);
   // One loop, so that the whole step is inlined and the sweep's state stays in registers.
   for (std::int32_t i = 3; i < n; ++i) {
