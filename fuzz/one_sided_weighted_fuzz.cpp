@@ -23,17 +23,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "quillane_hp_trend_one_sided_weighted gave the wrong status");
   if (status != QUILLANE_OK) return 0;
 
-  // Weights beyond [2^-64, 2^64] are scaled by one power of two for the whole series, each
-  // prefix's own solve by its own: the bits agree only where neither scales.
+  // The largest weight decides the scale (weights beyond [2^-64, 2^64] are scaled by a power
+  // of two): the whole series' for the one-sided trend, each prefix's own for its solve. The
+  // bits agree where neither scales.
+  const auto inRange = [](double largest) { return largest >= 0x1p-64 && largest <= 0x1p64; };
   double largest = 0.0;
   for (std::size_t i = 0; i < in.count; ++i) largest = in.weights[i] > largest ? in.weights[i] : largest;
-  const bool unscaled = largest >= 0x1p-64 && largest <= 0x1p64;
+  const bool seriesUnscaled = inRange(largest);
+  double prefixLargest = 0.0;
   GuardedArray prefix(in.count);
   std::size_t positive = 0;
   for (std::size_t i = 0; i < in.count; ++i) {
     positive += in.weights[i] > 0.0 ? 1 : 0;
+    prefixLargest = in.weights[i] > prefixLargest ? in.weights[i] : prefixLargest;
     if (positive >= 2) {
-      if (!unscaled) continue;
+      if (!seriesUnscaled || !inRange(prefixLargest)) continue;
       // A prefix refused as ill-conditioned defines no value to compare.
       if (quillane_hp_trend_weighted(in.block.data(), static_cast<std::int32_t>(i + 1),
                                      in.series.data(), in.weights.data(), prefix.data()) ==

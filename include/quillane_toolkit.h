@@ -236,8 +236,8 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
  * quillane_hp_trend_one_sided_weighted: the one-sided trend with observation weights. trend[i]
  * is the last value of quillane_hp_trend_weighted on series[0 .. i] and weights[0 .. i], bit
  * for bit, wherever that prefix holds at least two positive weights (and that call is not refused
- * as ill-conditioned), as long as the largest weight of the whole series lies in [2^-64, 2^64]
- * (beyond, see the scale below). Where it holds exactly one
+ * as ill-conditioned), as long as the largest weight of the whole series and that of the
+ * prefix lie in [2^-64, 2^64] (beyond, see the scale below). Where it holds exactly one
  * and that one is weights[i], every minimiser passes through series[i] and trend[i] is series[i]
  * (so trend[0] is series[0] when weights[0] > 0, as for quillane_hp_trend_one_sided); where it
  * holds none, or its one positive weight lies before i (the slope is free), trend[i] is NaN.
@@ -251,8 +251,8 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_hp_trend_weighted(
  *   QUILLANE_ERROR_TOO_FEW_WEIGHTS), nothing written: the weights are checked in a pass of
  *   their own before the first write. The weights and lambda are scaled as for
  *   quillane_hp_trend_weighted, by one power of two for the whole series, where a prefix's own
- *   solve takes its own: when the series' largest weight lies outside [2^-64, 2^64] the two
- *   agree to rounding only, and not at all where scaling takes a prefix's weights below the
+ *   solve takes its own: when either largest weight lies outside [2^-64, 2^64] the two agree
+ *   to rounding only, and not at all where scaling takes a prefix's weights below the
  *   smallest double or past the largest (a positive weight so scaled still reads its value, so
  *   a NaN there spreads). The conditioning of the prefixes is not checked.
  *   Cost: as quillane_hp_trend_one_sided plus that pass, O(valueCount). Working storage: none.
