@@ -14,6 +14,7 @@
 #include "harmonic/harmonic_model.h"
 #include "harmonic/harmonic_work.h"
 #include "quillane.h"
+#include "quillane_toolkit.h"
 #include "reference/reference_routines.h"
 
 namespace quillane::bench {
@@ -124,6 +125,46 @@ void crossCheckSizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_CrossCheckOff)->Apply(crossCheckSizes);
 BENCHMARK(BM_CrossCheckOn)->Apply(crossCheckSizes);
+
+// The refined fit's cost against the iteration it starts from: quillane_harmonic_fit with one
+// harmonic, method iteration or ml, on cos(0.7 k - 0.3) plus noise of 0.1 (17 dB), the case of
+// the cost target (ml at most 1.5x the iteration from N = 512 on). Compare the pair of one run.
+template <std::int32_t Method>
+void harmonicFitCost(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  std::mt19937_64 engine(2026);
+  std::normal_distribution<double> noise(0.0, 0.1);
+  std::vector<double> series(static_cast<std::size_t>(n));
+  for (std::int32_t k = 0; k < n; ++k) {
+    series[static_cast<std::size_t>(k)] = std::cos(0.7 * k - 0.3) + noise(engine);
+  }
+  std::vector<double> model(series.size());
+  double mean = 0.0;
+  quillane_harmonic_component component{};
+  for (auto _ : state) {
+    const int status = quillane_harmonic_fit(n, 1, benchTolerance, Method, series.data(),
+                                             model.data(), &mean, &component);
+    benchmark::DoNotOptimize(status);
+    benchmark::ClobberMemory();
+  }
+  reportPerSample(state, n, workingStorageBytes([&] {
+                    quillane_harmonic_fit(n, 1, benchTolerance, Method, series.data(),
+                                          model.data(), &mean, &component);
+                  }));
+  state.counters["passes"] = component.passes + component.restartPasses;
+}
+
+void BM_HarmonicFitIteration(benchmark::State& state) {
+  harmonicFitCost<QUILLANE_HARMONIC_ITERATION>(state);
+}
+void BM_HarmonicFitMl(benchmark::State& state) { harmonicFitCost<QUILLANE_HARMONIC_ML>(state); }
+
+void harmonicFitSizes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t n : {512, 2048, 8192}) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_HarmonicFitIteration)->Apply(harmonicFitSizes);
+BENCHMARK(BM_HarmonicFitMl)->Apply(harmonicFitSizes);
 
 // The frequency iteration of the first harmonic alone (the model at the series mean), per pass.
 void BM_FrequencyIteration(benchmark::State& state) {

@@ -39,17 +39,14 @@ std::int64_t harmonicScratchLength(std::int32_t valueCount, std::int32_t harmoni
   return periodogramLength(valueCount, rule);
 }
 
-void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double tolerance,
-                        const double* series, double* model, HarmonicTrace* traces,
-                        const CrossCheckRule& rule, const HarmonicPoll* poll) {
-  const double invCount = 1.0 / static_cast<double>(valueCount);
-  WorkingStorage<5> storage;
-  double* scratch = storage.obtain(harmonicScratchLength(valueCount, harmonics, rule));
-  double* frequency = storage.obtain(1);
-  double* offset = storage.obtain(1);
-  double* cosAmplitude = storage.obtain(1);
-  double* sinAmplitude = storage.obtain(1);
+namespace {
 
+void buildHarmonicModelOn(std::int32_t valueCount, std::int32_t harmonics, double tolerance,
+                          const double* series, double* model, HarmonicTrace* traces,
+                          bool addLast, const CrossCheckRule& rule, const HarmonicPoll* poll,
+                          double* scratch, double* frequency, double* offset,
+                          double* cosAmplitude, double* sinAmplitude) {
+  const double invCount = 1.0 / static_cast<double>(valueCount);
   const double mean = seriesMean(valueCount, series);
   for (std::int32_t k = 0; k < valueCount; ++k) {
     model[k] = mean;
@@ -73,8 +70,35 @@ void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double 
     if (traces != nullptr) {
       traces[h] = {*frequency, *offset, *cosAmplitude, *sinAmplitude, check};
     }
-    addHarmonic(valueCount, *frequency, *offset, *cosAmplitude, *sinAmplitude, model);
+    if (addLast || h + 1 < harmonics) {
+      addHarmonic(valueCount, *frequency, *offset, *cosAmplitude, *sinAmplitude, model);
+    }
   }
+}
+
+}  // namespace
+
+void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double tolerance,
+                        const double* series, double* model, HarmonicTrace* traces,
+                        const CrossCheckRule& rule, const HarmonicPoll* poll) {
+  // Five blocks, as this storage has always been obtained for calculateQuillaneDll.
+  WorkingStorage<5> storage;
+  double* scratch = storage.obtain(harmonicScratchLength(valueCount, harmonics, rule));
+  double* frequency = storage.obtain(1);
+  double* offset = storage.obtain(1);
+  double* cosAmplitude = storage.obtain(1);
+  double* sinAmplitude = storage.obtain(1);
+  buildHarmonicModelOn(valueCount, harmonics, tolerance, series, model, traces, true, rule, poll,
+                       scratch, frequency, offset, cosAmplitude, sinAmplitude);
+}
+
+void buildHarmonicModelIn(const HarmonicModelStorage& storage, std::int32_t valueCount,
+                          std::int32_t harmonics, double tolerance, const double* series,
+                          double* model, HarmonicTrace* traces, bool addLast,
+                          const CrossCheckRule& rule, const HarmonicPoll* poll) {
+  double* cells = storage.cells;
+  buildHarmonicModelOn(valueCount, harmonics, tolerance, series, model, traces, addLast, rule,
+                       poll, storage.scratch, cells, cells + 1, cells + 2, cells + 3);
 }
 
 }  // namespace quillane

@@ -34,6 +34,23 @@ void buildHarmonicModel(std::int32_t valueCount, std::int32_t harmonics, double 
                         const double* series, double* model, HarmonicTrace* traces = nullptr,
                         const CrossCheckRule& rule = {}, const HarmonicPoll* poll = nullptr);
 
+// Where the model builder works: `scratch` of harmonicScratchLength doubles and the four
+// cells of the harmonic being fitted (frequency, offset, cosine and sine amplitude).
+struct HarmonicModelStorage {
+  double* scratch;
+  double* cells;
+};
+
+// buildHarmonicModel in storage the caller has obtained (in one block with its own, say).
+// With addLast false the last harmonic is fitted and traced but not added to the model: for a
+// caller that writes the whole model afresh from the traces or a refinement of them. The
+// harmonics before it, on whose residual the last one is fitted, are added as always, so the
+// traces are those of buildHarmonicModel to the bit.
+void buildHarmonicModelIn(const HarmonicModelStorage& storage, std::int32_t valueCount,
+                          std::int32_t harmonics, double tolerance, const double* series,
+                          double* model, HarmonicTrace* traces, bool addLast = true,
+                          const CrossCheckRule& rule = {}, const HarmonicPoll* poll = nullptr);
+
 }  // namespace quillane
 
 #endif  // QUILLANE_HARMONIC_HARMONIC_MODEL_H

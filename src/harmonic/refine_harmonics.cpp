@@ -4,7 +4,7 @@
 //   two candidate slots of H + p + q q + q (q = 3H + 1): frequencies, beta, A, v
 //   delta q       the Gauss-Newton step
 //   column q      one row of the design or the Jacobian
-//   grid  K       the periodogram start's residual
+//   grid  K       the periodogram start's residual, unless the problem gives it apart
 #include "harmonic/refine_harmonics.h"
 
 #include <utility>
@@ -112,17 +112,17 @@ class Refiner {
     s += q_;
     column_ = s;
     s += q_;
-    grid_ = s;
+    grid_ = problem.grid != nullptr ? problem.grid : s;
   }
 
   // -1 (a request that cannot be met: std::bad_alloc) when the count would pass 2^60.
-  static std::int64_t scratchLength(std::int32_t n, std::int32_t h) {
+  static std::int64_t scratchLength(std::int32_t n, std::int32_t h, bool withGrid) {
     const std::int64_t p = 2 * static_cast<std::int64_t>(h) + 1;
     const std::int64_t q = 3 * static_cast<std::int64_t>(h) + 1;
     const double estimate = 2.0 * n * h + 3.0 * static_cast<double>(q) * static_cast<double>(q);
     if (estimate > 0x1p60) return -1;
     return 2 * static_cast<std::int64_t>(n) * h + p * p + p + 2 * (h + p + q * q + q) + 2 * q +
-           periodogramLength(n);
+           (withGrid ? periodogramLength(n) : 0);
   }
 
   bool isPresent(std::int32_t k) const { return present_ == nullptr || present_[k] != 0; }
@@ -336,8 +336,9 @@ class Refiner {
 
 }  // namespace
 
-std::int64_t refinementScratchLength(std::int32_t valueCount, std::int32_t harmonics) {
-  return Refiner::scratchLength(valueCount, harmonics);
+std::int64_t refinementScratchLength(std::int32_t valueCount, std::int32_t harmonics,
+                                     bool withGrid) {
+  return Refiner::scratchLength(valueCount, harmonics, withGrid);
 }
 
 RefinedModel refineHarmonics(const RefinementProblem& problem, double* frequencies,

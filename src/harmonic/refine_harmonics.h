@@ -49,6 +49,9 @@ struct RefinementProblem {
   // The peak bin of the first grid of periodogramStart when already known (the frequency
   // cross-check of the model's first harmonic forms the same grid to the bit), else -1.
   std::int64_t firstPeakBin = -1;
+  // The periodogram start's grid, periodogramLength(N) doubles (the model builder's scratch,
+  // free once the model is built, serves); null: the last doubles of scratch.
+  double* grid = nullptr;
 };
 
 struct RefinedModel {
@@ -58,7 +61,9 @@ struct RefinedModel {
   std::int32_t steps = 0;    // accepted Gauss-Newton steps
 };
 
-std::int64_t refinementScratchLength(std::int32_t valueCount, std::int32_t harmonics);
+// The doubles of scratch, the grid's included unless withGrid is false (the grid given apart).
+std::int64_t refinementScratchLength(std::int32_t valueCount, std::int32_t harmonics,
+                                     bool withGrid = true);
 
 // Refines from the frequencies in `frequencies` (H values, overwritten with the result) and
 // writes a_h, b_h to cosAmplitudes, sinAmplitudes. When the start does not evaluate, nothing

@@ -1,4 +1,5 @@
 // The harmonic model with a choice of method, and its evaluation at any run of indices.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -102,17 +103,35 @@ int fitHarmonics(std::int32_t n, std::int32_t harmonics, double tolerance, std::
   const bool refine = method != QUILLANE_HARMONIC_ITERATION && harmonics > 0 &&
                       presentCount >= needed &&
                       (method == QUILLANE_HARMONIC_ML_PRESENT || allFinite);
-  WorkingStorage<2> storage;
+  // A refined fit's storage is one block: under ML the model builder's scratch and cells, the
+  // refinement's scratch and the starts, the builder's scratch serving again as the
+  // periodogram start's grid once the model is built; under ML_PRESENT the refinement's
+  // scratch with its grid and the starts.
+  const bool iterate = method != QUILLANE_HARMONIC_ML_PRESENT;
+  WorkingStorage<1> storage;
   double* scratch = nullptr;
   double* starts = nullptr;
+  double* builderScratch = nullptr;
   if (refine) {
-    scratch = storage.obtain(refinementScratchLength(n, harmonics));
-    starts = storage.obtain(7 * static_cast<std::int64_t>(harmonics));
+    const std::array<std::int64_t, 3> counts{
+        iterate ? harmonicScratchLength(n, harmonics) + 4 : 0,
+        refinementScratchLength(n, harmonics, !iterate), 7 * static_cast<std::int64_t>(harmonics)};
+    const std::array<double*, 3> arrays = carveArrays(storage.obtain(totalDoubles(counts)), counts);
+    builderScratch = arrays[0];
+    scratch = arrays[1];
+    starts = arrays[2];
   }
 
-  // The iteration (not under ML_PRESENT, whose gaps it cannot read): the first write.
-  if (method != QUILLANE_HARMONIC_ML_PRESENT) {
-    buildHarmonicModel(n, harmonics, tolerance, series, model, traces.data());
+  // The iteration (not under ML_PRESENT, whose gaps it cannot read): the first write. Before a
+  // refinement its last harmonic is left out of the model, which is written afresh below.
+  if (iterate) {
+    if (refine) {
+      const std::int64_t cells = harmonicScratchLength(n, harmonics);
+      buildHarmonicModelIn({builderScratch, builderScratch + cells}, n, harmonics, tolerance,
+                           series, model, traces.data(), false);
+    } else {
+      buildHarmonicModel(n, harmonics, tolerance, series, model, traces.data());
+    }
     for (std::int32_t j = 0; j < harmonics; ++j) components[j] = componentOf(traces[j]);
     *mean = seriesMean(n, series);
   } else {
@@ -137,7 +156,8 @@ int fitHarmonics(std::int32_t n, std::int32_t harmonics, double tolerance, std::
     for (std::int32_t j = 0; j < harmonics; ++j) iterationFrequencies[j] = traces[j].frequency;
     const RefinementProblem problem{n, harmonics, series,
                                     present.empty() ? nullptr : present.data(), scratch,
-                                    present.empty() ? traces[0].check.peakBin : -1};
+                                    present.empty() ? traces[0].check.peakBin : -1,
+                                    iterate ? builderScratch : nullptr};
     const RefinedModel fit = refineFromStarts(
         problem, method == QUILLANE_HARMONIC_ML_PRESENT ? nullptr : iterationFrequencies,
         frequencies, cosAmplitudes, sinAmplitudes, starts + 4 * h);

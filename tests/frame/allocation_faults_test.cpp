@@ -246,6 +246,34 @@ TEST(HarmonicStorage, ToolkitFitReportsNoMemoryAndWritesNothing) {
   }
 }
 
+// A refined fit's storage is one block after the small vectors of the records (and, under
+// ML_PRESENT, the marks of the present samples): for N = 48, H = 2 (p = 5, q = 7, K = 128) the
+// refinement's 2NH + p p + p + 2 (H + p + q q + q) + 2q = 362 doubles and 7H starts, with the
+// model builder's K + 4 under ML (its grid serving the periodogram start) and a grid of K of
+// its own under ML_PRESENT.
+TEST(HarmonicStorage, RefinedFitTakesOneBlock) {
+  struct Case {
+    std::int32_t method;
+    std::size_t requests;
+    std::size_t blockDoubles;
+  };
+  for (const Case& c : {Case{QUILLANE_HARMONIC_ML, 2, 128 + 4 + 362 + 14},
+                        Case{QUILLANE_HARMONIC_ML_PRESENT, 3, 362 + 128 + 14}}) {
+    SCOPED_TRACE("method " + std::to_string(c.method));
+    CallerArrays arrays;
+    std::vector<quillane_harmonic_component> records(2);
+    double mean = 0.0;
+    allocationLedger.arm(0);
+    const int status = quillane_harmonic_fit(static_cast<std::int32_t>(arrayLength), 2, 1e-6,
+                                             c.method, arrays.series.data(),
+                                             arrays.output.data(), &mean, records.data());
+    allocationLedger.disarm();
+    ASSERT_EQ(status, QUILLANE_OK);
+    ASSERT_EQ(allocationLedger.requests, c.requests);
+    EXPECT_EQ(allocationLedger.sizes[c.requests - 1], c.blockDoubles * sizeof(double));
+  }
+}
+
 // These routines work on the caller's arrays and their own locals only.
 TEST(NoAllocation, PrepareAndBandRoutinesMakeNoRequest) {
   CallerArrays a;
