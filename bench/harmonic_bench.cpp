@@ -3,6 +3,7 @@
 // and the floor of a pass: the bare second-order recurrence of the filter.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -159,9 +160,14 @@ void BM_HarmonicFitIteration(benchmark::State& state) {
 }
 void BM_HarmonicFitMl(benchmark::State& state) { harmonicFitCost<QUILLANE_HARMONIC_ML>(state); }
 
+// On a shared machine the least of the repetitions (--benchmark_repetitions) is the figure
+// least disturbed by other work.
 void harmonicFitSizes(benchmark::internal::Benchmark* b) {
   for (std::int64_t n : {512, 2048, 8192}) b->Arg(n);
   b->Unit(benchmark::kMicrosecond);
+  b->ComputeStatistics("min", [](const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+  });
 }
 BENCHMARK(BM_HarmonicFitIteration)->Apply(harmonicFitSizes);
 BENCHMARK(BM_HarmonicFitMl)->Apply(harmonicFitSizes);

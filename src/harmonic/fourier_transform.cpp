@@ -3,6 +3,8 @@
 // which is far below what locating a periodogram peak needs.
 #include "harmonic/fourier_transform.h"
 
+#include <cstring>
+
 #include "frame/c_math.h"
 
 namespace quillane {
@@ -18,6 +20,18 @@ UnitRoot unitRootOf(std::int64_t length) {
 }
 
 namespace {
+
+// Two doubles in one register where the target has one (GCC's and clang's vector extension;
+// elsewhere two scalars): each lane's operation is the IEEE operation of that lane.
+typedef double Pair __attribute__((vector_size(16)));
+
+Pair loadPair(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void storePair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 
 void permuteBitReversed(double* z, std::int64_t count) {
   std::int64_t reversed = 0;
@@ -45,9 +59,13 @@ void transformComplex(double* z, std::int64_t count) {
   // The twiddles of a stage are the same in every block, so they are formed once, by the same
   // recurrence, a chunk of offsets at a time into a table on the stack (carrying the
   // recurrence from chunk to chunk gives each w_j the bits of the run along one block), and
-  // every block's butterflies of those offsets then read them.
+  // every block's butterflies of those offsets then read them. A butterfly works on (real,
+  // imaginary) pairs: with h = (hr, hi) and its swap (hi, hr), the twiddle's product is
+  //   h (wr, wr) + swap (-wi, wi) = (wr hr - wi hi, wr hi + wi hr),
+  // the same products and sums (a - b is a + (-b), and the products commute), two lanes at
+  // once; only a NaN's sign may come out otherwise.
   constexpr std::int64_t chunk = 256;
-  double twiddles[2 * chunk];
+  Pair real[chunk], imaginary[chunk];
   for (std::int64_t span = 2; span <= count; span *= 2) {
     const UnitRoot root = unitRootOf(span);
     const double ur = root.cosine, ui = -root.sine;
@@ -56,8 +74,8 @@ void transformComplex(double* z, std::int64_t count) {
     for (std::int64_t first = 0; first < half; first += chunk) {
       const std::int64_t offsets = half - first < chunk ? half - first : chunk;
       for (std::int64_t t = 0; t < offsets; ++t) {
-        twiddles[2 * t] = wr;
-        twiddles[2 * t + 1] = wi;
+        real[t] = Pair{wr, wr};
+        imaginary[t] = Pair{-wi, wi};
         const double nextR = wr * ur - wi * ui;
         wi = wr * ui + wi * ur;
         wr = nextR;
@@ -66,15 +84,12 @@ void transformComplex(double* z, std::int64_t count) {
         double* low = z + 2 * (block + first);
         double* high = low + 2 * half;
         for (std::int64_t t = 0; t < offsets; ++t) {
-          const double twr = twiddles[2 * t], twi = twiddles[2 * t + 1];
-          const double hr = high[2 * t], hi = high[2 * t + 1];
-          const double tr = twr * hr - twi * hi;
-          const double ti = twr * hi + twi * hr;
-          const double lr = low[2 * t], li = low[2 * t + 1];
-          low[2 * t] = lr + tr;
-          low[2 * t + 1] = li + ti;
-          high[2 * t] = lr - tr;
-          high[2 * t + 1] = li - ti;
+          const Pair h = loadPair(high + 2 * t);
+          const Pair swapped{h[1], h[0]};
+          const Pair product = h * real[t] + swapped * imaginary[t];
+          const Pair l = loadPair(low + 2 * t);
+          storePair(low + 2 * t, l + product);
+          storePair(high + 2 * t, l - product);
         }
       }
     }

@@ -23,6 +23,15 @@ constexpr std::int32_t halvings = 4;
 constexpr std::int32_t reseedSpan = 32;
 constexpr double polishShare = 0x1p-20;
 
+// GCC packs pairs of the evaluation's sums into vector registers and unpacks them again on
+// every sample, which puts the shuffles on each sum's loop-carried chain; the sums run
+// faster side by side as plain scalars. (Only the instruction choice changes, not the bits.)
+#if defined(__GNUC__) && !defined(__clang__)
+#define QUILLANE_SCALAR_SUMS __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define QUILLANE_SCALAR_SUMS
+#endif
+
 // Solves m y = rhs for a symmetric positive definite m (lower triangle of `size` x `size`,
 // row-major, overwritten by its Cholesky factor); y may be rhs. False on a pivot that is not
 // a positive number. Indices are 64-bit: size * size may pass 2^31.
@@ -52,19 +61,21 @@ bool solveCholesky(double* m, std::int64_t size, const double* rhs, double* y) {
   return true;
 }
 
-// Adds the outer product of `column` (lower triangle) and column * value to m and rhs, row by
-// row, each row from its first element. A Size above 0 fixes the size at compile time (the
-// same operations, unrolled); 0 takes it from `size`.
+// Adds column * value to rhs and the outer product of `column` (lower triangle, rows from
+// firstRow on, each row from its first element) to m. A Size above 0 fixes the size at
+// compile time (the same operations, unrolled); 0 takes it from `size`. Every element is a sum
+// of its own, so the order of the elements within a sample does not touch the bits.
 template <std::int64_t Size>
-inline void accumulate(const double* column, std::int64_t size, double value, double* m,
-                       double* rhs) {
+inline void accumulate(const double* column, std::int64_t size, std::int64_t firstRow,
+                       double value, double* m, double* rhs) {
   const std::int64_t n = Size > 0 ? Size : size;
 #pragma GCC unroll 8
-  for (std::int64_t i = 0; i < n; ++i) {
+  for (std::int64_t i = 0; i < n; ++i) rhs[i] = rhs[i] + column[i] * value;
+#pragma GCC unroll 8
+  for (std::int64_t i = firstRow; i < n; ++i) {
     const double ci = column[i];
 #pragma GCC unroll 8
     for (std::int64_t j = 0; j <= i; ++j) m[i * n + j] = m[i * n + j] + ci * column[j];
-    rhs[i] = rhs[i] + ci * value;
   }
 }
 
@@ -131,13 +142,39 @@ class Refiner {
   // reseedSpan, in between by the rotation (c, s) <- (c cw - s sw, s cw + c sw) with cw, sw
   // the C library's cos(w), sin(w). The rotation's error grows by about an ulp a sample, so it
   // stays below 2^-47 between seeds, far below what the fit resolves, at a fraction of the
-  // cost of two calls a sample.
+  // cost of two calls a sample. Each run of reseedSpan samples depends on its own seed only,
+  // so `lanes` runs are stepped side by side: the rotation's chain of a multiplication and an
+  // addition per sample then overlaps with the other runs' instead of setting the pace.
   void fillTrig(std::int32_t h, double w) {
+    constexpr std::int32_t lanes = 4;
+    constexpr std::int32_t group = lanes * reseedSpan;
     const double cw = cosine(w), sw = sine(w);
-    double c = 1.0, s = 0.0;
     double* out = trig_ + 2 * h;
     const std::int64_t stride = 2 * static_cast<std::int64_t>(h_);
-    for (std::int32_t k = 0; k < n_; ++k) {
+    std::int32_t first = 0;
+    for (; first + group <= n_; first += group) {
+      double c[lanes], s[lanes];
+      for (std::int32_t lane = 0; lane < lanes; ++lane) {
+        const std::int32_t k = first + lane * reseedSpan;
+        const double t = static_cast<double>(k) * w;
+        c[lane] = cosine(t);
+        s[lane] = sine(t);
+        out[k * stride] = c[lane];
+        out[k * stride + 1] = s[lane];
+      }
+      for (std::int32_t j = 1; j < reseedSpan; ++j) {
+        for (std::int32_t lane = 0; lane < lanes; ++lane) {
+          const double next = c[lane] * cw - s[lane] * sw;
+          s[lane] = s[lane] * cw + c[lane] * sw;
+          c[lane] = next;
+          const std::int64_t k = first + lane * reseedSpan + j;
+          out[k * stride] = c[lane];
+          out[k * stride + 1] = s[lane];
+        }
+      }
+    }
+    double c = 1.0, s = 0.0;
+    for (std::int32_t k = first; k < n_; ++k) {
       if (k % reseedSpan == 0) {
         const double t = static_cast<double>(k) * w;
         c = cosine(t);
@@ -171,7 +208,7 @@ class Refiner {
   // locals of known size (which the compiler keeps in registers); any count runs the same
   // operations in the scratch arrays.
   template <std::int32_t Fixed>
-  bool evaluateSized(Slot& slot, std::int32_t dynamicCount, bool withStep) {
+  QUILLANE_SCALAR_SUMS bool evaluateSized(Slot& slot, std::int32_t dynamicCount, bool withStep) {
     const std::int32_t count = Fixed > 0 ? Fixed : dynamicCount;
     const std::int32_t p = 2 * count + 1, q = 3 * count + 1;
     constexpr std::int32_t localP = Fixed > 0 ? 2 * Fixed + 1 : 1;
@@ -191,15 +228,21 @@ class Refiner {
       const double* trig = trig_ + 2 * static_cast<std::int64_t>(k) * h_;
       column[0] = 1.0;
       for (std::int32_t i = 0; i < 2 * count; ++i) column[i + 1] = trig[i];
-      accumulate<localP == 1 ? 0 : localP>(column, p, x_[k], gram, gramRhs);
+      accumulate<localP == 1 ? 0 : localP>(column, p, 0, x_[k], gram, gramRhs);
     }
-    if (!solveCholesky(gram, p, gramRhs, slot.beta)) return false;
-
+    // A's first p rows and columns are G: the same products of the same columns summed in the
+    // same order. They are taken over before the solve overwrites G, and only A's rows of the
+    // frequency derivatives are summed below.
     double rss = 0.0;
     if (withStep) {
       clear(normal, static_cast<std::int64_t>(q) * q);
       clear(gradient, q);
+      for (std::int32_t i = 0; i < p; ++i) {
+        for (std::int32_t j = 0; j <= i; ++j) normal[i * q + j] = gram[i * p + j];
+      }
     }
+    if (!solveCholesky(gram, p, gramRhs, slot.beta)) return false;
+
     for (std::int32_t k = 0; k < n_; ++k) {
       if (!isPresent(k)) continue;
       const double r = residualAt(slot, count, k);
@@ -212,7 +255,7 @@ class Refiner {
         const double a = slot.beta[2 * h + 1], b = slot.beta[2 * h + 2];
         column[p + h] = (b * trig[2 * h] - a * trig[2 * h + 1]) * static_cast<double>(k);
       }
-      accumulate<localQ == 1 ? 0 : localQ>(column, q, r, normal, gradient);
+      accumulate<localQ == 1 ? 0 : localQ>(column, q, p, r, normal, gradient);
     }
     if (Fixed > 0 && withStep) {
       for (std::int32_t i = 0; i < q * q; ++i) slot.normal[i] = normal[i];
