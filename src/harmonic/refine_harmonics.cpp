@@ -12,6 +12,7 @@
 #include "frame/c_math.h"
 #include "harmonic/frequency_cross_check.h"
 #include "harmonic/periodogram_peak.h"
+#include "harmonic/rotation_table.h"
 
 namespace quillane {
 namespace {
@@ -20,7 +21,6 @@ constexpr double pi = 3.141592653589793;
 constexpr double twoPi = 6.283185307179586;
 constexpr std::int32_t mostSteps = 32;
 constexpr std::int32_t halvings = 4;
-constexpr std::int32_t reseedSpan = 32;
 constexpr double polishShare = 0x1p-20;
 
 // GCC packs pairs of the evaluation's sums into vector registers and unpacks them again on
@@ -138,55 +138,9 @@ class Refiner {
 
   bool isPresent(std::int32_t k) const { return present_ == nullptr || present_[k] != 0; }
 
-  // cos(k w) and sin(k w) of harmonic h for every k: from the C library at every multiple of
-  // reseedSpan, in between by the rotation (c, s) <- (c cw - s sw, s cw + c sw) with cw, sw
-  // the C library's cos(w), sin(w). The rotation's error grows by about an ulp a sample, so it
-  // stays below 2^-47 between seeds, far below what the fit resolves, at a fraction of the
-  // cost of two calls a sample. Each run of reseedSpan samples depends on its own seed only,
-  // so `lanes` runs are stepped side by side: the rotation's chain of a multiplication and an
-  // addition per sample then overlaps with the other runs' instead of setting the pace.
+  // cos(k w) and sin(k w) of harmonic h for every k (step 1), into its columns of trig.
   void fillTrig(std::int32_t h, double w) {
-    constexpr std::int32_t lanes = 4;
-    constexpr std::int32_t group = lanes * reseedSpan;
-    const double cw = cosine(w), sw = sine(w);
-    double* out = trig_ + 2 * h;
-    const std::int64_t stride = 2 * static_cast<std::int64_t>(h_);
-    std::int32_t first = 0;
-    for (; first + group <= n_; first += group) {
-      double c[lanes], s[lanes];
-      for (std::int32_t lane = 0; lane < lanes; ++lane) {
-        const std::int32_t k = first + lane * reseedSpan;
-        const double t = static_cast<double>(k) * w;
-        c[lane] = cosine(t);
-        s[lane] = sine(t);
-        out[k * stride] = c[lane];
-        out[k * stride + 1] = s[lane];
-      }
-      for (std::int32_t j = 1; j < reseedSpan; ++j) {
-        for (std::int32_t lane = 0; lane < lanes; ++lane) {
-          const double next = c[lane] * cw - s[lane] * sw;
-          s[lane] = s[lane] * cw + c[lane] * sw;
-          c[lane] = next;
-          const std::int64_t k = first + lane * reseedSpan + j;
-          out[k * stride] = c[lane];
-          out[k * stride + 1] = s[lane];
-        }
-      }
-    }
-    double c = 1.0, s = 0.0;
-    for (std::int32_t k = first; k < n_; ++k) {
-      if (k % reseedSpan == 0) {
-        const double t = static_cast<double>(k) * w;
-        c = cosine(t);
-        s = sine(t);
-      } else {
-        const double next = c * cw - s * sw;
-        s = s * cw + c * sw;
-        c = next;
-      }
-      out[k * stride] = c;
-      out[k * stride + 1] = s;
-    }
+    fillRotationTable(w, n_, trig_ + 2 * h, 2 * static_cast<std::int64_t>(h_));
   }
 
   // Steps 1 to 4 for the first `count` harmonics of slot.frequencies (A and v only when

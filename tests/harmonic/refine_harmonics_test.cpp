@@ -1,7 +1,8 @@
 // The joint refinement's pieces: the periodogram start's first peak, taken from the frequency
 // cross-check when it formed one, is the peak it would compute itself (the same grid to the
 // bit), so reusing it changes no bit of the refined fit; the greedy start finds both of two
-// well separated tones; a start outside (0, pi) is not refined.
+// well separated tones; a start outside (0, pi) is not refined; the rotation table stepped
+// four runs side by side has the bits of the rotation run sample after sample.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,8 @@
 
 #include "harmonic/harmonic_model.h"
 #include "harmonic/refine_harmonics.h"
+#include "harmonic/rotation_table.h"
+#include "frame/c_math.h"
 #include "support/exact.h"
 
 namespace quillane::testing {
@@ -43,6 +46,48 @@ Refined refine(const std::vector<double>& x, std::int32_t h, const double* itera
   r.fit = refineFromStarts(problem, iteration, r.frequencies.data(), r.cosines.data(),
                            r.sines.data(), spare.data());
   return r;
+}
+
+// The table as its contract states it, one sample after another.
+std::vector<double> rotationOneByOne(double w, std::int32_t count) {
+  std::vector<double> out(2 * static_cast<std::size_t>(count));
+  const double cw = cosine(w), sw = sine(w);
+  double c = 1.0, s = 0.0;
+  for (std::int32_t k = 0; k < count; ++k) {
+    if (k % rotationSeedSpan == 0) {
+      c = cosine(static_cast<double>(k) * w);
+      s = sine(static_cast<double>(k) * w);
+    } else {
+      const double next = c * cw - s * sw;
+      s = s * cw + c * sw;
+      c = next;
+    }
+    out[2 * k] = c;
+    out[2 * k + 1] = s;
+  }
+  return out;
+}
+
+// Counts around every multiple of the four runs stepped together (and the tail that runs one
+// after another), written with the stride of three harmonics into the columns of the second,
+// whose neighbours stay untouched.
+TEST(RotationTable, RunsSideBySideGiveTheBitsOfOneRun) {
+  constexpr std::int64_t stride = 6;
+  for (const double w : {1e-3, 0.7, 2.9, pi - 1e-9}) {
+    for (const std::int32_t count : {0, 1, 2, 31, 32, 33, 100, 127, 128, 129, 159, 160, 161, 255,
+                                     256, 257, 300, 383, 384, 385, 1000}) {
+      SCOPED_TRACE("w " + std::to_string(w) + ", count " + std::to_string(count));
+      const std::vector<double> expected = rotationOneByOne(w, count);
+      std::vector<double> table(stride * static_cast<std::size_t>(count) + 2, -7.0);
+      fillRotationTable(w, count, table.data() + 2, stride);
+      for (std::int32_t k = 0; k < count; ++k) {
+        EXPECT_SAME_BITS(table[2 + stride * k], expected[2 * k]);
+        EXPECT_SAME_BITS(table[3 + stride * k], expected[2 * k + 1]);
+        EXPECT_EQ(table[stride * k], -7.0);
+        EXPECT_EQ(table[stride * k + 4], -7.0);
+      }
+    }
+  }
 }
 
 TEST(RefineHarmonics, ReusedCrossCheckPeakChangesNoBit) {
