@@ -575,10 +575,13 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_stream_newest(
  *   Arguments as quillane_harmonic_components, plus mean (one double, not NULL); no output may
  *   overlap the series or another output; method one of the three above. Anything else gives
  *   QUILLANE_ERROR_ARGUMENT, as does ML_PRESENT with too few finite values.
- *   Working storage: that of quillane_harmonic_components, plus for the refinement
- *   2 N H + (3H + 1)^2 + O(H) doubles with the periodogram grid (2N <= K < 4N), and N bytes
- *   under ML_PRESENT. Cost of the refinement: per evaluated candidate 2 N H sines and cosines
- *   and O(N H^2) arithmetic; at most 1 + 32 * 4 candidates per start.
+ *   Working storage: that of quillane_harmonic_components where nothing is refined; a refined
+ *   fit takes the records' block, N bytes under ML_PRESENT and one block of
+ *   2 N H + (3H + 1)^2 + O(H) doubles with the periodogram grid (2N <= K < 4N), whose grid
+ *   under ML is first the iteration's scratch. Cost of the refinement: per evaluated candidate
+ *   2 N H / 32 sines and cosines, a rotation per sample and harmonic, and O(N H^2)
+ *   arithmetic; at most 1 + 32 * 4 candidates per start (one harmonic, N >= 512: ML costs
+ *   about 1.2 to 1.35 times ITERATION).
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_harmonic_fit(
     int32_t valueCount, int32_t harmonics, double tolerance, int32_t method, const double *series,
