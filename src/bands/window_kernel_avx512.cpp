@@ -2,7 +2,7 @@
 // where windowKernel finds the processor and the operating system support it.
 #define QUILLANE_VECTOR_DOUBLES 8
 #define QUILLANE_BAND_VECTORS 4
-#define QUILLANE_CHANNEL_VECTORS 4
+#define QUILLANE_CHANNEL_VECTORS 2
 #include "bands/window_kernel_body.h"
 
 namespace quillane {

@@ -1,7 +1,9 @@
 // The body of a window kernel, compiled once per instruction set: a translation unit defines
 // QUILLANE_VECTOR_DOUBLES (doubles per vector), QUILLANE_BAND_VECTORS and
 // QUILLANE_CHANNEL_VECTORS (vectors of adjacent windows in flight in the bands' sums and in the
-// channel, whose sums over the basis hold more accumulators per vector), includes this file and
+// channel, whose sums over the basis hold degree + 1 accumulators per vector; each file's counts
+// are the measured best, enough chains to keep both adders busy without spilling the
+// accumulators), includes this file and
 // names the kernel with windowKernelNamed. Everything here has internal linkage and the shared
 // per-window templates are instantiated on this file's own group type only (and always
 // inlined), so nothing compiled for one instruction set is linked in place of another's.
