@@ -1,15 +1,17 @@
 // Rolling bands, the regression channel and the streaming states over the toolkit. The Python
 // layer (quillane/_realtime.py) checks the arguments and hands over C-ordered float64 panels of
 // K series of n values; here the extents are checked again, fresh outputs are allocated and the
-// library runs with the interpreter lock released.
+// library runs with the interpreter lock released, the series split over `workers` threads.
 #include "realtime_bindings.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "quillane_toolkit.h"
 
 #include "library_call.h"
+#include "series_threads.h"
 
 namespace py = pybind11;
 
@@ -56,9 +59,47 @@ py::array_t<double> bandBlocks(const PanelExtent& e, py::ssize_t blocks) {
   return out;
 }
 
+// Runs call(begin, count, upper, lower) on ranges of the series, `workers` threads at a time
+// (forEachSeriesRange: the same bits for any count), the calling thread's lock released:
+// call computes series begin .. begin + count - 1 into the outputs at series begin, and its
+// pair blocks into upper and lower. A call of every series writes the panel's pair blocks
+// (pairs, K, n) in place; a range's own blocks lie count n apart rather than K n, so it fills
+// blocks of its own that are then copied to their places. workPerValue: the operations per
+// value (a window's width or a multiple), which decide how many threads are worth starting.
+template <class RangeCall>
+int forEachSeriesRangeOf(const PanelExtent& e, std::int64_t workPerValue, int workers,
+                         py::ssize_t pairs, double* upper, double* lower, RangeCall&& call) {
+  const std::ptrdiff_t n = e.values, panelBlock = std::ptrdiff_t{e.series} * n;
+  int status = QUILLANE_OK;
+  callLibrary([&] {
+    status = forEachSeriesRange(e.series, n * workPerValue, workers, 1,
+                                [&](std::int64_t begin, std::int64_t end) -> int {
+      const auto count = static_cast<std::int32_t>(end - begin);
+      if (count == e.series || pairs == 0) return call(begin, count, upper, lower);
+      const std::ptrdiff_t block = std::ptrdiff_t{count} * n;
+      std::vector<double> own;
+      try {
+        own.assign(static_cast<std::size_t>(2 * pairs * block),
+                   std::numeric_limits<double>::quiet_NaN());
+      } catch (const std::bad_alloc&) {
+        return static_cast<int>(QUILLANE_ERROR_NO_MEMORY);
+      }
+      double* ownLower = own.data() + pairs * block;
+      const int result = call(begin, count, own.data(), ownLower);
+      for (py::ssize_t p = 0; result == QUILLANE_OK && p < pairs; ++p) {
+        const std::ptrdiff_t at = p * panelBlock + begin * n;
+        std::copy_n(own.data() + p * block, block, upper + at);
+        std::copy_n(ownLower + p * block, block, lower + at);
+      }
+      return result;
+    });
+  });
+  return status;
+}
+
 // (line, sigma, upper, lower): upper and lower of shape (pairs, K, n).
 py::tuple rollingBands(const Panel& x, const std::optional<Panel>& centre, std::int64_t window,
-                       const std::vector<double>& given) {
+                       const std::vector<double>& given, std::int64_t workers) {
   const PanelExtent e = extentOf(x, "x");
   if (centre && (extentOf(*centre, "centre").series != e.series ||
                  extentOf(*centre, "centre").values != e.values)) {
@@ -73,19 +114,23 @@ py::tuple rollingBands(const Panel& x, const std::optional<Panel>& centre, std::
   const double* line0 = centre ? centre->data() : nullptr;
   double *l = line.mutable_data(), *s = sigma.mutable_data(), *u = upper.mutable_data(),
          *lo = lower.mutable_data();
-  int status = QUILLANE_OK;
-  callLibrary([&] {
-    status = quillane_bands_rolling(e.values, e.series, static_cast<std::int32_t>(window),
-                                    static_cast<std::int32_t>(pairs), factors.data(), series,
-                                    line0, l, s, u, lo);
-  });
+  const std::ptrdiff_t n = e.values;
+  const int status = forEachSeriesRangeOf(
+      e, window, checkedWorkers(workers), pairs, u, lo,
+      [&](std::int64_t begin, std::int32_t count, double* upperAt, double* lowerAt) {
+        const std::ptrdiff_t at = begin * n;
+        return quillane_bands_rolling(e.values, count, static_cast<std::int32_t>(window),
+                                      static_cast<std::int32_t>(pairs), factors.data(),
+                                      series + at, line0 != nullptr ? line0 + at : nullptr,
+                                      l + at, s + at, upperAt, lowerAt);
+      });
   raiseForToolkitStatus(status);
   return py::make_tuple(line, sigma, upper, lower);
 }
 
 // (line, slope, sigma, upper, lower).
 py::tuple regressionChannel(const Panel& x, std::int64_t window, std::int64_t degree,
-                            const std::vector<double>& given) {
+                            const std::vector<double>& given, std::int64_t workers) {
   const PanelExtent e = extentOf(x, "x");
   if (degree < 0 || degree > 8 || window < degree + 1 || window > e.values) {
     throw py::value_error("window or degree out of range");
@@ -97,13 +142,16 @@ py::tuple regressionChannel(const Panel& x, std::int64_t window, std::int64_t de
   const double* series = x.data();
   double *l = line.mutable_data(), *sl = slope.mutable_data(), *s = sigma.mutable_data(),
          *u = upper.mutable_data(), *lo = lower.mutable_data();
-  int status = QUILLANE_OK;
-  callLibrary([&] {
-    status = quillane_regression_channel(e.values, e.series, static_cast<std::int32_t>(window),
-                                         static_cast<std::int32_t>(degree),
-                                         static_cast<std::int32_t>(pairs), factors.data(),
-                                         series, l, sl, s, u, lo);
-  });
+  const std::ptrdiff_t n = e.values;
+  const int status = forEachSeriesRangeOf(
+      e, window * (degree + 2), checkedWorkers(workers), pairs, u, lo,
+      [&](std::int64_t begin, std::int32_t count, double* upperAt, double* lowerAt) {
+        const std::ptrdiff_t at = begin * n;
+        return quillane_regression_channel(
+            e.values, count, static_cast<std::int32_t>(window), static_cast<std::int32_t>(degree),
+            static_cast<std::int32_t>(pairs), factors.data(), series + at, l + at, sl + at,
+            s + at, upperAt, lowerAt);
+      });
   raiseForToolkitStatus(status);
   return py::make_tuple(line, slope, sigma, upper, lower);
 }
@@ -238,9 +286,9 @@ class Stream {
 void defineRealtimeBindings(py::module_& module) {
   using py::arg;
   module.def("bands_rolling", &rollingBands, arg("x"), arg("centre"), arg("window"),
-             arg("factors"));
+             arg("factors"), arg("workers"));
   module.def("regression_channel", &regressionChannel, arg("x"), arg("window"), arg("degree"),
-             arg("factors"));
+             arg("factors"), arg("workers"));
   py::class_<Stream>(module, "Stream")
       .def(py::init<int, std::int32_t, std::int32_t, const std::vector<double>&,
                     std::optional<Block>>(),
