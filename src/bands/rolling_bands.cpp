@@ -32,11 +32,11 @@ void rollingBands(std::int32_t valueCount, std::int32_t seriesCount, std::int32_
     }
     forEachWindowChunk(
         window - 1, valueCount - 1, window, kernel.bandLanes,
-        [&](std::int32_t start, std::int32_t groups) {
+        [&](std::int32_t start, std::int32_t slot, std::int32_t groups) {
           if (c != nullptr) {
-            kernel.squareSums(squares + start, window, groups, variances);
+            kernel.squareSums(squares + start, window, groups, variances + slot);
           } else {
-            kernel.meanVariances(x + start, window, groups, means, variances);
+            kernel.meanVariances(x + start, window, groups, means + slot, variances + slot);
           }
         },
         [&](std::int32_t start, std::int32_t slot) {

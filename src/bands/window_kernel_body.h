@@ -76,8 +76,9 @@ typedef WindowGroup<QUILLANE_BAND_VECTORS> BandGroup;
 typedef WindowGroup<QUILLANE_CHANNEL_VECTORS> ChannelGroup;
 constexpr std::int32_t bandLanes = vectorDoubles * QUILLANE_BAND_VECTORS;
 constexpr std::int32_t channelLanes = vectorDoubles * QUILLANE_CHANNEL_VECTORS;
-static_assert(windowChunk % bandLanes == 0 && windowChunk % channelLanes == 0,
-              "a pass of windows must hold whole groups");
+static_assert(windowChunk % bandLanes == 0 && windowChunk % channelLanes == 0 &&
+                  windowChunk >= 2 * bandLanes && windowChunk >= 2 * channelLanes,
+              "a pass of windows must hold whole groups, and two at least");
 
 void squareSums(const double* squares, std::int32_t w, std::int32_t groups, double* variances) {
   for (std::int32_t g = 0; g < groups; ++g) {

@@ -35,7 +35,8 @@ struct WindowKernel {
                         bool wantSigma, double* fitted, double* slopes, double* variances);
 };
 
-// Windows evaluated a pass: a multiple of every kernel's lanes, small enough for the stack.
+// Windows evaluated a pass: a multiple of every kernel's lanes, at least twice the most, small
+// enough for the stack.
 constexpr std::int32_t windowChunk = 256;
 
 // The widest kernel this processor and its operating system run, asked on every call.
@@ -46,20 +47,32 @@ const WindowKernel& windowKernel();
 int builtWindowKernelCount();
 const WindowKernel& builtWindowKernel(int index);
 
-// The windows ending at first .. last (inclusive) of a series, windowChunk at a time:
-// groups(start, count) evaluates `count` whole groups of `lanes` windows, the first starting at
-// `start`, into slots 0, 1, ...; one(start, slot) the rest a window at a time; then
-// finish(end, slot) takes each window's results in order.
+// The windows ending at first .. last (inclusive) of a series, at most windowChunk at a time:
+// groups(start, slot, count) evaluates `count` whole groups of `lanes` windows, the first
+// starting at `start`, into slots slot, slot + 1, ...; one(start, slot) a window on its own;
+// then finish(end, slot) takes each window's results in order. Windows beyond the last whole
+// group are evaluated as one more group, the last `lanes` windows of the pass, which gives the
+// windows it evaluates again the bits they have; only a pass of fewer than `lanes` windows (a
+// series with so few) goes one window at a time. The passes are cut so that the last one holds
+// at least `lanes` windows where the series does.
 template <class Groups, class One, class Finish>
 inline void forEachWindowChunk(std::int32_t first, std::int32_t last, std::int32_t window,
                                std::int32_t lanes, Groups&& groups, One&& one, Finish&& finish) {
-  for (std::int32_t chunkEnd = first; chunkEnd <= last; chunkEnd += windowChunk) {
-    const std::int32_t count = std::min(windowChunk, last - chunkEnd + 1);
+  for (std::int32_t chunkEnd = first; chunkEnd <= last;) {
+    std::int32_t count = last - chunkEnd + 1;
+    if (count > windowChunk) {
+      count = count - windowChunk < lanes ? windowChunk - lanes : windowChunk;
+    }
     const std::int32_t start = chunkEnd - window + 1;
     const std::int32_t whole = count / lanes;
-    if (whole > 0) groups(start, whole);
-    for (std::int32_t slot = whole * lanes; slot < count; ++slot) one(start + slot, slot);
+    if (whole > 0) {
+      groups(start, 0, whole);
+      if (whole * lanes < count) groups(start + count - lanes, count - lanes, 1);
+    } else {
+      for (std::int32_t slot = 0; slot < count; ++slot) one(start + slot, slot);
+    }
     for (std::int32_t slot = 0; slot < count; ++slot) finish(chunkEnd + slot, slot);
+    chunkEnd += count;
   }
 }
 

@@ -38,8 +38,9 @@ void rollingChannel(std::int32_t valueCount, std::int32_t seriesCount, std::int3
     for (std::int32_t i = 0; i < window - 1; ++i) write(base + i, nan, nan, nan);
     forEachWindowChunk(
         window - 1, valueCount - 1, window, kernel.channelLanes,
-        [&](std::int32_t start, std::int32_t groups) {
-          kernel.channelPoints(filter, y + start, groups, wantSigma, fitted, slopes, variances);
+        [&](std::int32_t start, std::int32_t slot, std::int32_t groups) {
+          kernel.channelPoints(filter, y + start, groups, wantSigma, fitted + slot, slopes + slot,
+                              variances + slot);
         },
         [&](std::int32_t start, std::int32_t slot) {
           const ChannelPoint<double> p = evaluateChannelWindows(filter, y + start, wantSigma, 0.0);
