@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -50,12 +51,17 @@ py::array_t<double> panelLike(const PanelExtent& e) {
   return py::array_t<double>({py::ssize_t{e.series}, py::ssize_t{e.values}});
 }
 
-// One panel per band pair, NaN where a pair is not drawn.
-py::array_t<double> bandBlocks(const PanelExtent& e, py::ssize_t blocks) {
+// One panel per band pair, NaN where a pair is not drawn (factor not above 0: the library
+// never touches its block, and writes every value of the others).
+py::array_t<double> bandBlocks(const PanelExtent& e, const std::vector<double>& factors) {
+  const auto blocks = static_cast<py::ssize_t>(factors.size());
   py::array_t<double> out({blocks, py::ssize_t{e.series}, py::ssize_t{e.values}});
-  double* data = out.mutable_data();
-  const auto total = static_cast<std::size_t>(out.size());
-  for (std::size_t i = 0; i < total; ++i) data[i] = std::numeric_limits<double>::quiet_NaN();
+  const auto block = static_cast<std::size_t>(e.series) * static_cast<std::size_t>(e.values);
+  for (std::size_t p = 0; p < factors.size(); ++p) {
+    if (!(factors[p] > 0.0)) {
+      std::fill_n(out.mutable_data() + p * block, block, std::numeric_limits<double>::quiet_NaN());
+    }
+  }
   return out;
 }
 
@@ -63,35 +69,43 @@ py::array_t<double> bandBlocks(const PanelExtent& e, py::ssize_t blocks) {
 // (forEachSeriesRange: the same bits for any count), the calling thread's lock released:
 // call computes series begin .. begin + count - 1 into the outputs at series begin, and its
 // pair blocks into upper and lower. A call of every series writes the panel's pair blocks
-// (pairs, K, n) in place; a range's own blocks lie count n apart rather than K n, so it fills
-// blocks of its own that are then copied to their places. workPerValue: the operations per
-// value (a window's width or a multiple), which decide how many threads are worth starting.
+// (pairs, K, n) in place; a call of fewer lays its blocks count n apart rather than K n, so a
+// thread's range goes a few series at a time through pair blocks of its own (about a MiB, so
+// they stay in cache), copied to their places. workPerValue: the operations per value (a
+// window's width or a multiple), which decide how many threads are worth starting.
 template <class RangeCall>
 int forEachSeriesRangeOf(const PanelExtent& e, std::int64_t workPerValue, int workers,
                          py::ssize_t pairs, double* upper, double* lower, RangeCall&& call) {
-  const std::ptrdiff_t n = e.values, panelBlock = std::ptrdiff_t{e.series} * n;
+  constexpr std::ptrdiff_t ownDoubles = std::ptrdiff_t{1} << 17;
+  const std::ptrdiff_t n = std::max<std::ptrdiff_t>(e.values, 1);
+  const std::ptrdiff_t panelBlock = std::ptrdiff_t{e.series} * e.values;
+  const std::ptrdiff_t step =
+      std::max<std::ptrdiff_t>(1, ownDoubles / (2 * std::max<py::ssize_t>(pairs, 1) * n));
   int status = QUILLANE_OK;
   callLibrary([&] {
     status = forEachSeriesRange(e.series, n * workPerValue, workers, 1,
                                 [&](std::int64_t begin, std::int64_t end) -> int {
-      const auto count = static_cast<std::int32_t>(end - begin);
-      if (count == e.series || pairs == 0) return call(begin, count, upper, lower);
-      const std::ptrdiff_t block = std::ptrdiff_t{count} * n;
-      std::vector<double> own;
-      try {
-        own.assign(static_cast<std::size_t>(2 * pairs * block),
-                   std::numeric_limits<double>::quiet_NaN());
-      } catch (const std::bad_alloc&) {
-        return static_cast<int>(QUILLANE_ERROR_NO_MEMORY);
+      if (end - begin == e.series || pairs == 0) {
+        return call(begin, static_cast<std::int32_t>(end - begin), upper, lower);
       }
-      double* ownLower = own.data() + pairs * block;
-      const int result = call(begin, count, own.data(), ownLower);
-      for (py::ssize_t p = 0; result == QUILLANE_OK && p < pairs; ++p) {
-        const std::ptrdiff_t at = p * panelBlock + begin * n;
-        std::copy_n(own.data() + p * block, block, upper + at);
-        std::copy_n(ownLower + p * block, block, lower + at);
+      // NaN once: the library never touches a disabled pair's block.
+      const std::ptrdiff_t ownSize = 2 * pairs * step * n;
+      const std::unique_ptr<double[]> own(new (std::nothrow) double[ownSize]);
+      if (!own) return static_cast<int>(QUILLANE_ERROR_NO_MEMORY);
+      std::fill_n(own.get(), ownSize, std::numeric_limits<double>::quiet_NaN());
+      for (std::int64_t first = begin; first < end; first += step) {
+        const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(step, end - first));
+        const std::ptrdiff_t block = std::ptrdiff_t{count} * e.values;
+        double* ownLower = own.get() + pairs * block;
+        const int result = call(first, count, own.get(), ownLower);
+        if (result != QUILLANE_OK) return result;
+        for (py::ssize_t p = 0; p < pairs; ++p) {
+          const std::ptrdiff_t at = p * panelBlock + first * e.values;
+          std::copy_n(own.get() + p * block, block, upper + at);
+          std::copy_n(ownLower + p * block, block, lower + at);
+        }
       }
-      return result;
+      return static_cast<int>(QUILLANE_OK);
     });
   });
   return status;
@@ -109,7 +123,7 @@ py::tuple rollingBands(const Panel& x, const std::optional<Panel>& centre, std::
   const std::vector<double> factors = checkedFactors(given);
   const auto pairs = static_cast<py::ssize_t>(factors.size());
   py::array_t<double> line = panelLike(e), sigma = panelLike(e);
-  py::array_t<double> upper = bandBlocks(e, pairs), lower = bandBlocks(e, pairs);
+  py::array_t<double> upper = bandBlocks(e, factors), lower = bandBlocks(e, factors);
   const double* series = x.data();
   const double* line0 = centre ? centre->data() : nullptr;
   double *l = line.mutable_data(), *s = sigma.mutable_data(), *u = upper.mutable_data(),
@@ -138,7 +152,7 @@ py::tuple regressionChannel(const Panel& x, std::int64_t window, std::int64_t de
   const std::vector<double> factors = checkedFactors(given);
   const auto pairs = static_cast<py::ssize_t>(factors.size());
   py::array_t<double> line = panelLike(e), slope = panelLike(e), sigma = panelLike(e);
-  py::array_t<double> upper = bandBlocks(e, pairs), lower = bandBlocks(e, pairs);
+  py::array_t<double> upper = bandBlocks(e, factors), lower = bandBlocks(e, factors);
   const double* series = x.data();
   double *l = line.mutable_data(), *sl = slope.mutable_data(), *s = sigma.mutable_data(),
          *u = upper.mutable_data(), *lo = lower.mutable_data();
