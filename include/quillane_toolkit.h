@@ -454,7 +454,9 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_workspace_hp_trend_windo
  *   values: their value, sigma 0). line receives the centre or m_i;
  *   upper = line + factor sigma, lower = line - factor sigma.
  *   1 <= window <= valueCount, seriesCount >= 0, 0 <= pairCount <= 3.
- *   Cost: about 2 window operations per value. Working storage: valueCount doubles with a centre.
+ *   Cost: about 2 window operations per value, many adjacent windows per SIMD instruction (the
+ *   widest of SSE2, AVX2, AVX-512F the processor runs). Working storage: valueCount doubles with
+ *   a centre.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_bands_rolling(
     int32_t valueCount, int32_t seriesCount, int32_t window, int32_t pairCount,
@@ -476,7 +478,8 @@ QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_bands_rolling(
  * (plus one unit in the last place of the value) of a long-double fit, at any offset.
  *   0 <= degree <= 8, degree + 1 <= window <= valueCount, seriesCount >= 0, 0 <= pairCount <= 3.
  *   Cost: 2 window operations per value for line and slope, (2 degree + 4) window more when sigma
- *   or a band is asked for. Working storage: window (degree + 3) doubles, and double-double scratch
+ *   or a band is asked for, many adjacent windows per SIMD instruction as the bands'. Working
+ *   storage: window (degree + 3) doubles, and double-double scratch
  *   of about 2 window (degree + 2) doubles while the filter is built.
  */
 QUILLANE_TOOLKIT_API int QUILLANE_TOOLKIT_CALL quillane_regression_channel(

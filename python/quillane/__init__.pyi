@@ -124,19 +124,19 @@ def harmonic_model(x: npt.ArrayLike, harmonics: SupportsIndex, tolerance: Suppor
 @overload
 def sigma_bands(x: pd.Series, centre: Optional[npt.ArrayLike], factors: Sequence[SupportsFloat],
                 *, window: Optional[SupportsIndex] = ..., nan_policy: NanPolicy = ...,
-                axis: SupportsIndex = ...,
+                axis: SupportsIndex = ..., workers: Workers = ...,
                 dim: Dim = ...) -> List[Tuple[pd.Series, pd.Series]]: ...
 @overload
 def sigma_bands(x: pd.DataFrame, centre: Optional[npt.ArrayLike],
                 factors: Sequence[SupportsFloat], *, window: Optional[SupportsIndex] = ...,
                 nan_policy: NanPolicy = ...,
-                axis: SupportsIndex = ...,
+                axis: SupportsIndex = ..., workers: Workers = ...,
                 dim: Dim = ...) -> List[Tuple[pd.DataFrame, pd.DataFrame]]: ...
 @overload
 def sigma_bands(x: npt.ArrayLike, centre: Optional[npt.ArrayLike],
                 factors: Sequence[SupportsFloat], *, window: Optional[SupportsIndex] = ...,
                 nan_policy: NanPolicy = ...,
-                axis: SupportsIndex = ...,
+                axis: SupportsIndex = ..., workers: Workers = ...,
                 dim: Dim = ...) -> List[Tuple[FloatArray, FloatArray]]: ...
 @overload
 def poly_fit(x: pd.Series, degree: SupportsIndex, first: SupportsIndex = ...,
@@ -167,7 +167,7 @@ class ChannelPoint(tuple):
 def regression_channel(x: Any, window: SupportsIndex, degree: SupportsIndex = ...,
                        factors: Optional[Sequence[SupportsFloat]] = ..., *,
                        nan_policy: NanPolicy = ..., axis: SupportsIndex = ...,
-                       dim: Dim = ...) -> Channel: ...
+                       workers: Workers = ..., dim: Dim = ...) -> Channel: ...
 
 class _Stream:
     count: int

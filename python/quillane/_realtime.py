@@ -11,7 +11,7 @@ from collections.abc import Iterable
 import numpy as np
 
 from . import _quillane
-from ._arrays import as_integer, as_real, read_panel
+from ._arrays import as_integer, as_real, read_panel, worker_count
 from ._lazy import accepts_lazy
 from ._missing import apply_policy, check_policy
 from ._trend import smoothing_block
@@ -70,7 +70,7 @@ def _policy(data, nan_policy, function, effect):
         effect, "fill them, or pass nan_policy='raise' to refuse them"))
 
 
-def rolling_sigma_bands(x, centre, factors, window, nan_policy, axis=0):
+def rolling_sigma_bands(x, centre, factors, window, nan_policy, axis=0, workers=None):
     """sigma_bands(..., window=w): see its help."""
     data = read_panel(x, "x", axis)
     values = np.atleast_2d(data.values)
@@ -88,7 +88,7 @@ def rolling_sigma_bands(x, centre, factors, window, nan_policy, axis=0):
             apply_policy(line, "raise")
         line = np.ascontiguousarray(np.atleast_2d(line.values))
     mid, sigma, upper, lower = _quillane.bands_rolling(
-        np.ascontiguousarray(values), line, width, factor_values)
+        np.ascontiguousarray(values), line, width, factor_values, worker_count(workers))
     shape = data.values.shape
     upper = upper.reshape((len(factor_values),) + shape)
     lower = lower.reshape((len(factor_values),) + shape)
@@ -96,7 +96,8 @@ def rolling_sigma_bands(x, centre, factors, window, nan_policy, axis=0):
 
 
 @accepts_lazy("panel", reach="window")
-def regression_channel(x, window, degree=1, factors=None, *, nan_policy="propagate", axis=0):
+def regression_channel(x, window, degree=1, factors=None, *, nan_policy="propagate", axis=0,
+                       workers=None):
     """The least-squares polynomial of each trailing window: its last value, slope and bands.
 
     For every i >= window - 1, the polynomial of `degree` fitted by least squares to the
@@ -123,6 +124,9 @@ def regression_channel(x, window, degree=1, factors=None, *, nan_policy="propaga
         NaN, with a MissingValueWarning. 'raise': ValueError naming the first missing value.
     axis : int, optional
         The axis along which the series of a 2-d x lie (default 0: the columns).
+    workers : int, optional
+        Threads for a 2-d x, as scipy.fft counts them: None (the default) is 1, -1 every core,
+        -2 all but one. The results do not depend on it.
 
     Returns
     -------
@@ -166,7 +170,7 @@ def regression_channel(x, window, degree=1, factors=None, *, nan_policy="propaga
     _policy(data, nan_policy, "regression_channel",
             "the channel NaN in every window that holds one")
     line, slope, sigma, upper, lower = _quillane.regression_channel(
-        np.ascontiguousarray(values), width, terms - 1, factor_values)
+        np.ascontiguousarray(values), width, terms - 1, factor_values, worker_count(workers))
     shape = data.values.shape
     upper = upper.reshape((len(factor_values),) + shape)
     lower = lower.reshape((len(factor_values),) + shape)

@@ -236,7 +236,8 @@ def _bands_kind(arguments):
 
 @accepts_lazy(_bands_kind, series=("x", "centre"), reach="window")
 @shared_sections
-def sigma_bands(x, centre, factors, *, window=None, nan_policy="propagate", axis=0):
+def sigma_bands(x, centre, factors, *, window=None, nan_policy="propagate", axis=0,
+                workers=None):
     """Band pairs around a centre line at multiples of the RMS deviation of `x` from it.
 
     sigma = sqrt(sum (x - centre)**2 / (len(x) + 1)) (the divisor is len(x) + 1), and for each
@@ -268,6 +269,9 @@ $one_series
     axis : int, optional
         With window=, the axis along which the series of a 2-d x (and centre) lie (default 0:
         the columns, as a DataFrame's).
+    workers : int, optional
+        With window=, threads for a 2-d x, as scipy.fft counts them: None (the default) is 1,
+        -1 every core, -2 all but one. The results do not depend on it.
     nan_policy : {'propagate', 'raise', 'omit'}, optional
         'propagate' (the default): a missing value in x or centre makes sigma, and every band
         value, NaN, with a MissingValueWarning. 'raise': ValueError naming the first missing
@@ -310,7 +314,7 @@ $one_series
     """
     if window is not None:
         return rolling_sigma_bands(x, None if centre is None else _aligned_centre(x, centre),
-                                   factors, window, nan_policy, axis)
+                                   factors, window, nan_policy, axis, workers)
     check_policy(nan_policy, "sigma_bands")
     data = read_series(x, "x")
     if centre is None:

@@ -1,15 +1,18 @@
 // Rolling bands, the regression channel and the streaming states over the toolkit. The Python
 // layer (quillane/_realtime.py) checks the arguments and hands over C-ordered float64 panels of
 // K series of n values; here the extents are checked again, fresh outputs are allocated and the
-// library runs with the interpreter lock released.
+// library runs with the interpreter lock released, the series split over `workers` threads.
 #include "realtime_bindings.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "quillane_toolkit.h"
 
 #include "library_call.h"
+#include "series_threads.h"
 
 namespace py = pybind11;
 
@@ -47,18 +51,69 @@ py::array_t<double> panelLike(const PanelExtent& e) {
   return py::array_t<double>({py::ssize_t{e.series}, py::ssize_t{e.values}});
 }
 
-// One panel per band pair, NaN where a pair is not drawn.
-py::array_t<double> bandBlocks(const PanelExtent& e, py::ssize_t blocks) {
+// One panel per band pair, NaN where a pair is not drawn (factor not above 0: the library
+// never touches its block, and writes every value of the others).
+py::array_t<double> bandBlocks(const PanelExtent& e, const std::vector<double>& factors) {
+  const auto blocks = static_cast<py::ssize_t>(factors.size());
   py::array_t<double> out({blocks, py::ssize_t{e.series}, py::ssize_t{e.values}});
-  double* data = out.mutable_data();
-  const auto total = static_cast<std::size_t>(out.size());
-  for (std::size_t i = 0; i < total; ++i) data[i] = std::numeric_limits<double>::quiet_NaN();
+  const auto block = static_cast<std::size_t>(e.series) * static_cast<std::size_t>(e.values);
+  for (std::size_t p = 0; p < factors.size(); ++p) {
+    if (!(factors[p] > 0.0)) {
+      std::fill_n(out.mutable_data() + p * block, block, std::numeric_limits<double>::quiet_NaN());
+    }
+  }
   return out;
+}
+
+// Runs call(begin, count, upper, lower) on ranges of the series, `workers` threads at a time
+// (forEachSeriesRange: the same bits for any count), the calling thread's lock released:
+// call computes series begin .. begin + count - 1 into the outputs at series begin, and its
+// pair blocks into upper and lower. A call of every series writes the panel's pair blocks
+// (pairs, K, n) in place; a call of fewer lays its blocks count n apart rather than K n, so a
+// thread's range goes a few series at a time through pair blocks of its own (about a MiB, so
+// they stay in cache), copied to their places. workPerValue: the operations per value (a
+// window's width or a multiple), which decide how many threads are worth starting.
+template <class RangeCall>
+int forEachSeriesRangeOf(const PanelExtent& e, std::int64_t workPerValue, int workers,
+                         py::ssize_t pairs, double* upper, double* lower, RangeCall&& call) {
+  constexpr std::ptrdiff_t ownDoubles = std::ptrdiff_t{1} << 17;
+  const std::ptrdiff_t n = std::max<std::ptrdiff_t>(e.values, 1);
+  const std::ptrdiff_t panelBlock = std::ptrdiff_t{e.series} * e.values;
+  const std::ptrdiff_t step =
+      std::max<std::ptrdiff_t>(1, ownDoubles / (2 * std::max<py::ssize_t>(pairs, 1) * n));
+  int status = QUILLANE_OK;
+  callLibrary([&] {
+    status = forEachSeriesRange(e.series, n * workPerValue, workers, 1,
+                                [&](std::int64_t begin, std::int64_t end) -> int {
+      if (end - begin == e.series || pairs == 0) {
+        return call(begin, static_cast<std::int32_t>(end - begin), upper, lower);
+      }
+      // NaN once: the library never touches a disabled pair's block.
+      const std::ptrdiff_t ownSize = 2 * pairs * step * n;
+      const std::unique_ptr<double[]> own(new (std::nothrow) double[ownSize]);
+      if (!own) return static_cast<int>(QUILLANE_ERROR_NO_MEMORY);
+      std::fill_n(own.get(), ownSize, std::numeric_limits<double>::quiet_NaN());
+      for (std::int64_t first = begin; first < end; first += step) {
+        const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(step, end - first));
+        const std::ptrdiff_t block = std::ptrdiff_t{count} * e.values;
+        double* ownLower = own.get() + pairs * block;
+        const int result = call(first, count, own.get(), ownLower);
+        if (result != QUILLANE_OK) return result;
+        for (py::ssize_t p = 0; p < pairs; ++p) {
+          const std::ptrdiff_t at = p * panelBlock + first * e.values;
+          std::copy_n(own.get() + p * block, block, upper + at);
+          std::copy_n(ownLower + p * block, block, lower + at);
+        }
+      }
+      return static_cast<int>(QUILLANE_OK);
+    });
+  });
+  return status;
 }
 
 // (line, sigma, upper, lower): upper and lower of shape (pairs, K, n).
 py::tuple rollingBands(const Panel& x, const std::optional<Panel>& centre, std::int64_t window,
-                       const std::vector<double>& given) {
+                       const std::vector<double>& given, std::int64_t workers) {
   const PanelExtent e = extentOf(x, "x");
   if (centre && (extentOf(*centre, "centre").series != e.series ||
                  extentOf(*centre, "centre").values != e.values)) {
@@ -68,24 +123,28 @@ py::tuple rollingBands(const Panel& x, const std::optional<Panel>& centre, std::
   const std::vector<double> factors = checkedFactors(given);
   const auto pairs = static_cast<py::ssize_t>(factors.size());
   py::array_t<double> line = panelLike(e), sigma = panelLike(e);
-  py::array_t<double> upper = bandBlocks(e, pairs), lower = bandBlocks(e, pairs);
+  py::array_t<double> upper = bandBlocks(e, factors), lower = bandBlocks(e, factors);
   const double* series = x.data();
   const double* line0 = centre ? centre->data() : nullptr;
   double *l = line.mutable_data(), *s = sigma.mutable_data(), *u = upper.mutable_data(),
          *lo = lower.mutable_data();
-  int status = QUILLANE_OK;
-  callLibrary([&] {
-    status = quillane_bands_rolling(e.values, e.series, static_cast<std::int32_t>(window),
-                                    static_cast<std::int32_t>(pairs), factors.data(), series,
-                                    line0, l, s, u, lo);
-  });
+  const std::ptrdiff_t n = e.values;
+  const int status = forEachSeriesRangeOf(
+      e, window, checkedWorkers(workers), pairs, u, lo,
+      [&](std::int64_t begin, std::int32_t count, double* upperAt, double* lowerAt) {
+        const std::ptrdiff_t at = begin * n;
+        return quillane_bands_rolling(e.values, count, static_cast<std::int32_t>(window),
+                                      static_cast<std::int32_t>(pairs), factors.data(),
+                                      series + at, line0 != nullptr ? line0 + at : nullptr,
+                                      l + at, s + at, upperAt, lowerAt);
+      });
   raiseForToolkitStatus(status);
   return py::make_tuple(line, sigma, upper, lower);
 }
 
 // (line, slope, sigma, upper, lower).
 py::tuple regressionChannel(const Panel& x, std::int64_t window, std::int64_t degree,
-                            const std::vector<double>& given) {
+                            const std::vector<double>& given, std::int64_t workers) {
   const PanelExtent e = extentOf(x, "x");
   if (degree < 0 || degree > 8 || window < degree + 1 || window > e.values) {
     throw py::value_error("window or degree out of range");
@@ -93,17 +152,20 @@ py::tuple regressionChannel(const Panel& x, std::int64_t window, std::int64_t de
   const std::vector<double> factors = checkedFactors(given);
   const auto pairs = static_cast<py::ssize_t>(factors.size());
   py::array_t<double> line = panelLike(e), slope = panelLike(e), sigma = panelLike(e);
-  py::array_t<double> upper = bandBlocks(e, pairs), lower = bandBlocks(e, pairs);
+  py::array_t<double> upper = bandBlocks(e, factors), lower = bandBlocks(e, factors);
   const double* series = x.data();
   double *l = line.mutable_data(), *sl = slope.mutable_data(), *s = sigma.mutable_data(),
          *u = upper.mutable_data(), *lo = lower.mutable_data();
-  int status = QUILLANE_OK;
-  callLibrary([&] {
-    status = quillane_regression_channel(e.values, e.series, static_cast<std::int32_t>(window),
-                                         static_cast<std::int32_t>(degree),
-                                         static_cast<std::int32_t>(pairs), factors.data(),
-                                         series, l, sl, s, u, lo);
-  });
+  const std::ptrdiff_t n = e.values;
+  const int status = forEachSeriesRangeOf(
+      e, window * (degree + 2), checkedWorkers(workers), pairs, u, lo,
+      [&](std::int64_t begin, std::int32_t count, double* upperAt, double* lowerAt) {
+        const std::ptrdiff_t at = begin * n;
+        return quillane_regression_channel(
+            e.values, count, static_cast<std::int32_t>(window), static_cast<std::int32_t>(degree),
+            static_cast<std::int32_t>(pairs), factors.data(), series + at, l + at, sl + at,
+            s + at, upperAt, lowerAt);
+      });
   raiseForToolkitStatus(status);
   return py::make_tuple(line, slope, sigma, upper, lower);
 }
@@ -238,9 +300,9 @@ class Stream {
 void defineRealtimeBindings(py::module_& module) {
   using py::arg;
   module.def("bands_rolling", &rollingBands, arg("x"), arg("centre"), arg("window"),
-             arg("factors"));
+             arg("factors"), arg("workers"));
   module.def("regression_channel", &regressionChannel, arg("x"), arg("window"), arg("degree"),
-             arg("factors"));
+             arg("factors"), arg("workers"));
   py::class_<Stream>(module, "Stream")
       .def(py::init<int, std::int32_t, std::int32_t, const std::vector<double>&,
                     std::optional<Block>>(),

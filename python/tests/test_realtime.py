@@ -55,6 +55,44 @@ def test_mean_bands_are_bollinger_bands_with_the_divisor_w_plus_1_and_never_repa
             assert_same_bits(head, upper[:end])
 
 
+# 23 series of 6000 values: enough work for every worker count below to start its threads, and
+# ranges of series that do not all hold the same number of series.
+PANEL = np.column_stack([WALK[k % 7:][:500].repeat(12) + k for k in range(23)])
+
+
+@pytest.mark.parametrize("workers", [2, 3, 7, -1])
+def test_the_number_of_workers_never_changes_a_bit(workers):
+    centre = PANEL[::-1].copy()
+    calls = {
+        "bands": lambda **k: quillane.sigma_bands(PANEL, centre, (2, 0, 1), window=20, **k),
+        "mean bands": lambda **k: quillane.sigma_bands(PANEL.T.copy(), None, (0.5,), window=9,
+                                                       axis=1, **k),
+        "channel": lambda **k: quillane.regression_channel(PANEL, 30, 1, (0, 2), **k),
+        "channel without bands": lambda **k: quillane.regression_channel(PANEL, 12, 3, **k),
+    }
+    for name, call in calls.items():
+        one, split = call(), call(workers=workers)
+        if isinstance(one, tuple):  # a Channel
+            for a, b in zip(one[:3], split[:3]):
+                assert_same_bits(b, a)
+            one, split = one.bands, split.bands
+        assert len(one) == len(split), name
+        for pair, again in zip(one, split):
+            assert_same_bits(again[0], pair[0])
+            assert_same_bits(again[1], pair[1])
+
+
+@pytest.mark.parametrize("call", [
+    lambda w: quillane.sigma_bands(PANEL, None, (2,), window=20, workers=w),
+    lambda w: quillane.regression_channel(PANEL, 30, 1, (2,), workers=w),
+], ids=["sigma_bands", "regression_channel"])
+def test_workers_outside_the_contract(call):
+    with pytest.raises(ValueError, match="workers must not be 0"):
+        call(0)
+    with pytest.raises(TypeError, match="workers must be an integer"):
+        call(2.0)
+
+
 def test_many_series_in_one_call_are_each_series_alone():
     panel = np.column_stack([WALK, OFFSET, WALK[::-1].copy()])
     bands = quillane.sigma_bands(panel, None, (1, 2), window=15)

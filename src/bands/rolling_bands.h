@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "bands/window_kernels.h"
 #include "bands/window_lanes.h"
 #include "bands/windowed_outputs.h"
 
@@ -25,22 +26,24 @@ namespace quillane {
 
 // The w squares of the window (or windows) starting at squares[0], summed in ascending order.
 template <class Values>
-inline Values windowSquareSum(const double* squares, std::int32_t w, Values lanes) {
+QUILLANE_WINDOW_INLINE Values windowSquareSum(const double* squares, std::int32_t w,
+                                              Values lanes) {
   Values sum = lanes * 0.0;
   for (std::int32_t k = 0; k < w; ++k) sum = sum + loadWindowValue(squares + k, lanes);
   return sum;
 }
 
-// sigma from a window's deviation sum.
+// The variance, sigma squared, from a window's deviation sum; sigma is its square root
+// (squareRoot, frame/c_math.h), taken one value at a time by the baseline code.
 template <class Values>
-inline Values windowSigma(Values squareSum, std::int32_t w) {
-  return laneSquareRoot(squareSum / (static_cast<double>(w) + 1.0));
+QUILLANE_WINDOW_INLINE Values windowVariance(Values squareSum, std::int32_t w) {
+  return squareSum / (static_cast<double>(w) + 1.0);
 }
 
-// The mean and sigma of the w values starting at values[0], about that mean.
+// The mean and variance of the w values starting at values[0], about that mean.
 template <class Values>
-struct MeanSigma {
-  Values mean, sigma;
+struct MeanVariance {
+  Values mean, variance;
 };
 
 // Both passes work about the window's first value a: the mean's offset s = (sum of x - a) / w
@@ -49,7 +52,8 @@ struct MeanSigma {
 // offset of 1e6 an ulp of the mean is 1.2e-10, as large as a quiet window's sigma's last
 // digits): the mean, a + s, is rounded only for the centre line.
 template <class Values>
-inline MeanSigma<Values> windowMeanSigma(const double* values, std::int32_t w, Values lanes) {
+QUILLANE_WINDOW_INLINE MeanVariance<Values> windowMeanVariance(const double* values, std::int32_t w,
+                                                              Values lanes) {
   const Values first = loadWindowValue(values, lanes);
   Values sum = lanes * 0.0;
   for (std::int32_t k = 0; k < w; ++k) sum = sum + (loadWindowValue(values + k, lanes) - first);
@@ -59,17 +63,21 @@ inline MeanSigma<Values> windowMeanSigma(const double* values, std::int32_t w, V
     const Values d = (loadWindowValue(values + k, lanes) - first) - shift;
     squares = squares + d * d;
   }
-  return {first + shift, windowSigma(squares, w)};
+  return {first + shift, windowVariance(squares, w)};
 }
 
 // Bands of seriesCount series of valueCount values each, one after another in series (and in
 // centre, when it is given; null: the window mean). 1 <= window <= valueCount, 0 <= pairCount
 // <= 3. The outputs (WindowedOutputs; line receives the centre or the window mean, slope is
 // not written) must not overlap the inputs. Working storage: valueCount doubles when a
-// centre is given, else none.
+// centre is given, else none (and windowChunk doubles twice on the stack).
 void rollingBands(std::int32_t valueCount, std::int32_t seriesCount, std::int32_t window,
                   std::int32_t pairCount, const double* factors, const double* series,
                   const double* centre, const WindowedOutputs& out);
+// The same with the given kernel (any one this processor runs: the same bits).
+void rollingBands(std::int32_t valueCount, std::int32_t seriesCount, std::int32_t window,
+                  std::int32_t pairCount, const double* factors, const double* series,
+                  const double* centre, const WindowedOutputs& out, const WindowKernel& kernel);
 
 }  // namespace quillane
 

@@ -29,7 +29,6 @@
 #include <limits>
 
 #include "bands/window_lanes.h"
-#include "frame/c_math.h"
 
 namespace quillane {
 
@@ -55,17 +54,20 @@ inline std::int64_t channelFilterDoubles(std::int32_t window, std::int32_t degre
 void buildChannelFilter(std::int32_t window, std::int32_t degree, double* scratch, double* basis,
                         double* last, double* slope);
 
+// variance: sigma squared, the residuals' sum over w + 1; sigma is its square root
+// (squareRoot, frame/c_math.h), taken one value at a time by the baseline code.
 template <class Values>
 struct ChannelPoint {
-  Values fitted, slope, sigma;
+  Values fitted, slope, variance;
 };
 
-// The window starting at y[0], or (Values = WindowLanes) windowLanes adjacent windows starting at
-// y[0], y[1], ...; sigma only when wantSigma (else NaN). Terms = f.terms, fixed at compile time
+// The window starting at y[0], or (Values a kernel's group) adjacent windows starting at y[0],
+// y[1], ...; variance only when wantSigma (else NaN). Terms = f.terms, fixed at compile time
 // so that the residuals' sums over the basis stay in registers.
 template <int Terms, class Values>
-inline ChannelPoint<Values> evaluateChannelTerms(const ChannelFilter& f, const double* y,
-                                                 bool wantSigma, Values lanes) {
+QUILLANE_WINDOW_INLINE ChannelPoint<Values> evaluateChannelTerms(const ChannelFilter& f,
+                                                                 const double* y, bool wantSigma,
+                                                                 Values lanes) {
   const std::int32_t w = f.window;
   const Values r = loadWindowValue(y + w - 1, lanes);
   Values fit = lanes * 0.0, slope = lanes * 0.0;
@@ -91,13 +93,14 @@ inline ChannelPoint<Values> evaluateChannelTerms(const ChannelFilter& f, const d
     const Values e = (loadWindowValue(y + k, lanes) - r) - fitted;
     squares = squares + e * e;
   }
-  point.sigma = laneSquareRoot(squares / (static_cast<double>(w) + 1.0));
+  point.variance = squares / (static_cast<double>(w) + 1.0);
   return point;
 }
 
 template <class Values>
-inline ChannelPoint<Values> evaluateChannelWindows(const ChannelFilter& f, const double* y,
-                                                   bool wantSigma, Values lanes) {
+QUILLANE_WINDOW_INLINE ChannelPoint<Values> evaluateChannelWindows(const ChannelFilter& f,
+                                                                   const double* y, bool wantSigma,
+                                                                   Values lanes) {
   switch (f.terms) {
     case 1: return evaluateChannelTerms<1>(f, y, wantSigma, lanes);
     case 2: return evaluateChannelTerms<2>(f, y, wantSigma, lanes);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "frame/c_math.h"
 #include "frame/working_storage.h"
 #include "regression/channel_filter.h"
 
@@ -10,7 +11,8 @@ namespace quillane {
 
 void rollingChannel(std::int32_t valueCount, std::int32_t seriesCount, std::int32_t window,
                     std::int32_t degree, std::int32_t pairCount, const double* factors,
-                    const double* series, const WindowedOutputs& out) {
+                    const double* series, const WindowedOutputs& out,
+                    const WindowKernel& kernel) {
   WorkingStorage<2> storage;
   double* filterStorage = storage.obtain(channelFilterDoubles(window, degree));
   double* scratch = storage.obtain(channelScratchDoubles(window, degree));
@@ -29,19 +31,35 @@ void rollingChannel(std::int32_t valueCount, std::int32_t seriesCount, std::int3
     if (out.slope != nullptr) out.slope[at] = slope;
     writer.write(at, fitted, sigma);
   };
+  double fitted[windowChunk], slopes[windowChunk], variances[windowChunk];
   for (std::int32_t k = 0; k < seriesCount; ++k) {
     const std::ptrdiff_t base = k * n;
+    const double* y = series + base;
     for (std::int32_t i = 0; i < window - 1; ++i) write(base + i, nan, nan, nan);
-    forEachWindowGroup(window - 1, valueCount - 1, window, [&](std::int32_t start,
-                                                              std::int32_t end, auto lanes) {
-      const auto point = evaluateChannelWindows(filter, series + base + start, wantSigma, lanes);
-      const std::int32_t count = sizeof(lanes) / sizeof(double);
-      for (std::int32_t l = 0; l < count; ++l) {
-        write(base + end + l, laneAt(point.fitted, l), laneAt(point.slope, l),
-              laneAt(point.sigma, l));
-      }
-    });
+    forEachWindowChunk(
+        window - 1, valueCount - 1, window, kernel.channelLanes,
+        [&](std::int32_t start, std::int32_t slot, std::int32_t groups) {
+          kernel.channelPoints(filter, y + start, groups, wantSigma, fitted + slot, slopes + slot,
+                              variances + slot);
+        },
+        [&](std::int32_t start, std::int32_t slot) {
+          const ChannelPoint<double> p = evaluateChannelWindows(filter, y + start, wantSigma, 0.0);
+          fitted[slot] = p.fitted;
+          slopes[slot] = p.slope;
+          variances[slot] = p.variance;
+        },
+        [&](std::int32_t end, std::int32_t slot) {
+          write(base + end, fitted[slot], slopes[slot],
+                wantSigma ? squareRoot(variances[slot]) : nan);
+        });
   }
+}
+
+void rollingChannel(std::int32_t valueCount, std::int32_t seriesCount, std::int32_t window,
+                    std::int32_t degree, std::int32_t pairCount, const double* factors,
+                    const double* series, const WindowedOutputs& out) {
+  rollingChannel(valueCount, seriesCount, window, degree, pairCount, factors, series, out,
+                 windowKernel());
 }
 
 }  // namespace quillane

@@ -5,6 +5,7 @@
 
 #include "bands/rolling_bands.h"
 #include "bands/windowed_outputs.h"
+#include "frame/c_math.h"
 #include "frame/working_storage.h"
 #include "regression/channel_filter.h"
 #include "trend/hpf_coefficients.h"
@@ -188,13 +189,13 @@ void pushStream(void* state, double value, double centre, quillane_stream_point*
         break;
       case QUILLANE_STREAM_BANDS:
         out.line = centre;
-        if (full) out.sigma = windowSigma(windowSquareSum(window, w, 0.0), w);
+        if (full) out.sigma = squareRoot(windowVariance(windowSquareSum(window, w, 0.0), w));
         break;
       case QUILLANE_STREAM_MEAN_BANDS:
         if (full) {
-          const MeanSigma<double> m = windowMeanSigma(window, w, 0.0);
+          const MeanVariance<double> m = windowMeanVariance(window, w, 0.0);
           out.line = m.mean;
-          out.sigma = m.sigma;
+          out.sigma = squareRoot(m.variance);
         }
         break;
       default:
@@ -203,7 +204,7 @@ void pushStream(void* state, double value, double centre, quillane_stream_point*
               evaluateChannelWindows(channelFilterOf(h, extra), window, true, 0.0);
           out.line = c.fitted;
           out.slope = c.slope;
-          out.sigma = c.sigma;
+          out.sigma = squareRoot(c.variance);
         }
         break;
     }

@@ -1,8 +1,9 @@
 # The many-series kernels, narrowest first: the one list that the build, the run-time selection
 # (through the generated lane_kernel_list.inc) and the tests read. Each kernel is
-# trend/lane_kernel_<instruction set>.cpp, compiled with its own options and chosen at run time
-# where lane_kernels.cpp finds that the processor and the operating system support it (the
-# function runs_<instruction set> there). No kernel is compiled for fused multiply-add: its
+# trend/lane_kernel_<instruction set>.cpp, and beside it the window kernel
+# bands/window_kernel_<instruction set>.cpp (bands/window_kernels.h), compiled with its own
+# options and chosen at run time where lane_kernels.cpp finds that the processor and the
+# operating system support it (the function runs_<instruction set> there). No kernel is compiled for fused multiply-add: its
 # products and sums are rounded one by one like the scalar solve's.
 #
 # quillane_lane_kernel(<instruction set> [X86_64] [OPTIONS <all compilers>...]
@@ -19,7 +20,8 @@ function(quillane_lane_kernel name)
                             AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$"))
     return()
   endif()
-  set(source "${PROJECT_SOURCE_DIR}/src/trend/lane_kernel_${name}.cpp")
+  set(sources "${PROJECT_SOURCE_DIR}/src/trend/lane_kernel_${name}.cpp"
+              "${PROJECT_SOURCE_DIR}/src/bands/window_kernel_${name}.cpp")
   set(options ${kernel_OPTIONS})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND options ${kernel_GNU_OPTIONS})
@@ -29,9 +31,9 @@ function(quillane_lane_kernel name)
     # moves.
     list(APPEND options "-Wa,-muse-unaligned-vector-move")
   endif()
-  target_sources(quillane_core PRIVATE "${source}")
+  target_sources(quillane_core PRIVATE ${sources})
   if(options)
-    set_source_files_properties("${source}" PROPERTIES COMPILE_OPTIONS "${options}")
+    set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS "${options}")
   endif()
   set(quillane_lane_kernels ${quillane_lane_kernels} "${name}" PARENT_SCOPE)
   if(kernel_REGISTER)

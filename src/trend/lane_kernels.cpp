@@ -41,16 +41,16 @@ const RegisteredKernel registry[] = {
 constexpr int registeredCount = static_cast<int>(sizeof registry / sizeof registry[0]);
 static_assert(registeredCount <= kernelCapacity, "more kernels than kernelCapacity");
 
-int widestRunnable() {
+}  // namespace
+
+int widestRunnableKernel() {
   for (int i = registeredCount - 1; i > 0; --i) {
     if (registry[i].runs()) return i;
   }
   return 0;
 }
 
-}  // namespace
-
-const LaneKernel& laneKernel() { return *registry[widestRunnable()].kernel; }
+const LaneKernel& laneKernel() { return *registry[widestRunnableKernel()].kernel; }
 
 int builtLaneKernelCount() { return registeredCount; }
 

@@ -71,6 +71,9 @@ const LaneKernel& builtLaneKernel(int index);
 // Whether the processor has the kernel's instructions and the operating system saves its
 // registers on a context switch (XCR0).
 bool processorRuns(int index);
+// The index of the widest kernel processorRuns (0, the baseline, at least), asked anew on every
+// call; the window kernels (bands/window_kernels.h) are chosen by it too.
+int widestRunnableKernel();
 
 // The most lanes, and the most rolling lanes, of any kernel built: working storage sized for
 // them serves whichever kernel a processor runs.

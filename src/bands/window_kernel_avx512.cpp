@@ -1,0 +1,13 @@
+// Eight doubles per vector; this file alone is compiled for AVX-512F (without FMA) and runs only
+// where windowKernel finds the processor and the operating system support it.
+#define QUILLANE_VECTOR_DOUBLES 8
+#define QUILLANE_BAND_VECTORS 4
+#define QUILLANE_CHANNEL_VECTORS 2
+#include "bands/window_kernel_body.h"
+
+namespace quillane {
+
+extern const WindowKernel avx512WindowKernel;
+const WindowKernel avx512WindowKernel = windowKernelNamed("avx512");
+
+}  // namespace quillane
