@@ -23,7 +23,7 @@
 
 #include "arguments.h"
 #include "library_call.h"
-#include "parallel_series.h"
+#include "series_threads.h"
 
 namespace py = pybind11;
 
@@ -32,13 +32,6 @@ namespace {
 
 using Block = py::array_t<double, py::array::c_style | py::array::forcecast>;
 using Panel = py::array_t<double>;
-
-// Series the many-series kernel of this processor sweeps together: ranges of whole groups keep
-// every SIMD lane of every thread busy.
-std::int64_t laneGroup() {
-  std::int32_t lanes = 1;
-  return quillane_trend_lanes(&lanes) == QUILLANE_OK && lanes > 0 ? lanes : 1;
-}
 
 const double* blockData(const Block& block) {
   if (block.ndim() != 1 || block.shape(0) != QUILLANE_HP_BLOCK_SIZE) {
@@ -96,11 +89,6 @@ py::array_t<double> newPanel(const PanelShape& panel, bool seriesContiguous) {
     return py::array_t<double, py::array::c_style>(shape);
   }
   return py::array_t<double, py::array::f_style>(shape);
-}
-
-// The Python layer counts the workers (at least one, at most 4096); a stray count is clamped.
-int checkedWorkers(std::int64_t workers) {
-  return static_cast<int>(std::clamp<std::int64_t>(workers, 1, 4096));
 }
 
 // Runs `perSeries(k)` for every series k, `workers` threads at a time, without the lock;

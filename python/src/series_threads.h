@@ -9,8 +9,8 @@
 //
 // The first status other than QUILLANE_OK (in range order) is returned; a worker thread that
 // cannot be started leaves its range to the calling thread.
-#ifndef QUILLANE_PYTHON_PARALLEL_SERIES_H
-#define QUILLANE_PYTHON_PARALLEL_SERIES_H
+#ifndef QUILLANE_PYTHON_SERIES_THREADS_H
+#define QUILLANE_PYTHON_SERIES_THREADS_H
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +23,18 @@
 namespace quillane::python {
 
 constexpr std::int64_t valuesPerThread = std::int64_t{1} << 17;
+
+// Series the many-series kernel of this processor sweeps together: ranges of whole groups keep
+// every SIMD lane of every thread busy.
+inline std::int64_t laneGroup() {
+  std::int32_t lanes = 1;
+  return quillane_trend_lanes(&lanes) == QUILLANE_OK && lanes > 0 ? lanes : 1;
+}
+
+// The Python layer counts the workers (at least one, at most 4096); a stray count is clamped.
+inline int checkedWorkers(std::int64_t workers) {
+  return static_cast<int>(std::clamp<std::int64_t>(workers, 1, 4096));
+}
 
 template <class Work>
 int forEachSeriesRange(std::int64_t count, std::int64_t valuesPerSeries, int workers,
@@ -67,4 +79,4 @@ int forEachSeriesRange(std::int64_t count, std::int64_t valuesPerSeries, int wor
 
 }  // namespace quillane::python
 
-#endif  // QUILLANE_PYTHON_PARALLEL_SERIES_H
+#endif  // QUILLANE_PYTHON_SERIES_THREADS_H
