@@ -121,8 +121,9 @@ void eachSeries(const PanelShape& shape, int workers, PerSeries&& perSeries,
   raiseForToolkitStatus(status);
 }
 
-// A panel whose series are runs of values is solved one lane group per call when a group's
-// runs (lanes x n doubles) fit in a core's private cache. The kernel gathers a band of values
+// A panel whose series are runs of values, too large to stay in cache (2^19 values or more),
+// is solved one lane group per call when a group's runs (lanes x n doubles) fit in a core's
+// private cache. The kernel gathers a band of values
 // as one cache line from each of its lanes' runs: that many streams at once, which the hardware
 // prefetchers do not keep ahead of, so that each group came from memory at the latency of a
 // miss. Here each group's runs are fetched ahead, line after line, while the group before it
@@ -130,7 +131,10 @@ void eachSeries(const PanelShape& shape, int workers, PerSeries&& perSeries,
 // result with non-temporal stores (the fresh result's lines are never read for ownership).
 // Each call repeats the factorisation's sweep, which runs beside the first group's lanes and
 // costs next to nothing. Every trend value comes from the same values by the same operations
-// as in one call over the panel, so the bits are the same.
+// as in one call over the panel, so the bits are the same. A smaller panel is better served by
+// one call per thread: it comes from cache anyway, and a thread's staging block would be one
+// more allocation per call (on glibc's default heap, a mapping faulted in afresh).
+constexpr std::int64_t panelFromMemoryValues = std::int64_t{1} << 19;
 constexpr std::int64_t groupInCacheDoubles = std::int64_t{1} << 18;
 constexpr std::int64_t lineDoubles = 8;  // a 64-byte cache line
 
@@ -255,7 +259,8 @@ py::array_t<double> hpTrendMany(const Block& block, const Panel& panel, std::int
     return trend;
   }
   const std::int64_t lanes = laneGroup();
-  const bool byGroups = seriesContiguous && lanes * shape.values <= groupInCacheDoubles;
+  const bool byGroups = seriesContiguous && lanes * shape.values <= groupInCacheDoubles &&
+                        std::int64_t{shape.series} * shape.values >= panelFromMemoryValues;
   int status = QUILLANE_OK;
   {
     py::gil_scoped_release released;

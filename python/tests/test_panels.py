@@ -134,12 +134,12 @@ def test_an_unbalanced_panel_keeps_each_series_inside_its_span():
     assert_same_bits(rolling[31:-3], quillane.hp_trend_rolling(values[span], 1600, window=12)[11:])
 
 
-# Series stored as runs of values: 1000 series (not a whole number of lane groups) of an odd
-# length, so that every other run starts off a 16-byte boundary; about 2 million values, enough
-# for 15 threads. 9001 values: past the group size kept in cache on 32-lane processors, within
-# it on 16-lane ones.
+# Series stored as runs of values, in panels large enough to be solved a lane group at a time:
+# 1000 series (not a whole number of lane groups) of an odd length, so that every other run
+# starts off a 16-byte boundary; about 2 million values, enough for 15 threads. 9001 values:
+# past the group size kept in cache on 32-lane processors, within it on 16-lane ones.
 RUNS = np.stack([random_walk(2001, seed=k) for k in range(1000)])
-LONG_RUNS = np.stack([random_walk(9001, seed=k) for k in range(40)])
+LONG_RUNS = np.stack([random_walk(9001, seed=k) for k in range(64)])
 
 
 @pytest.mark.parametrize("layout", [
