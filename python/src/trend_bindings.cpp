@@ -11,9 +11,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QUILLANE_PYTHON_STREAMING_STORES 1
+#endif
 
 #include "quillane.h"
 #include "quillane_toolkit.h"
@@ -113,6 +121,106 @@ void eachSeries(const PanelShape& shape, int workers, PerSeries&& perSeries,
   raiseForToolkitStatus(status);
 }
 
+// A panel whose series are runs of values, too large to stay in cache (2^19 values or more),
+// is solved one lane group per call when a group's runs (lanes x n doubles) fit in a core's
+// private cache. The kernel gathers a band of values
+// as one cache line from each of its lanes' runs: that many streams at once, which the hardware
+// prefetchers do not keep ahead of, so that each group came from memory at the latency of a
+// miss. Here each group's runs are fetched ahead, line after line, while the group before it
+// goes out; the kernel writes a group's trend into a staging block in cache, copied to the
+// result with non-temporal stores (the fresh result's lines are never read for ownership).
+// Each call repeats the factorisation's sweep, which runs beside the first group's lanes and
+// costs next to nothing. Every trend value comes from the same values by the same operations
+// as in one call over the panel, so the bits are the same. A smaller panel is better served by
+// one call per thread: it comes from cache anyway, and a thread's staging block would be one
+// more allocation per call (on glibc's default heap, a mapping faulted in afresh).
+constexpr std::int64_t panelFromMemoryValues = std::int64_t{1} << 19;
+constexpr std::int64_t groupInCacheDoubles = std::int64_t{1} << 18;
+constexpr std::int64_t lineDoubles = 8;  // a 64-byte cache line
+
+inline void prefetchLine(const double* value) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(value, 0, 3);
+#elif defined(QUILLANE_PYTHON_STREAMING_STORES)
+  _mm_prefetch(reinterpret_cast<const char*>(value), _MM_HINT_T0);
+#else
+  (void)value;
+#endif
+}
+
+// Asks for every cache line of values[0 .. count) (count >= 1).
+void fetchAhead(const double* values, std::int64_t count) {
+  for (std::int64_t i = 0; i < count; i += lineDoubles) prefetchLine(values + i);
+  prefetchLine(values + count - 1);
+}
+
+// to[0 .. count) = from[0 .. count) (count >= 1), bypassing the cache where the processor
+// can; with `ahead` (a run of count values, or null) fetched line by line in the same pass.
+void streamRun(double* to, const double* from, std::int64_t count, const double* ahead) {
+#if defined(QUILLANE_PYTHON_STREAMING_STORES)
+  std::int64_t i = 0;
+  if (reinterpret_cast<std::uintptr_t>(to) % 16 != 0) {
+    to[0] = from[0];
+    i = 1;
+  }
+  for (; i + lineDoubles <= count; i += lineDoubles) {
+    if (ahead != nullptr) prefetchLine(ahead + i);
+    for (std::int64_t pair = 0; pair < lineDoubles; pair += 2) {
+      _mm_stream_pd(to + i + pair, _mm_loadu_pd(from + i + pair));
+    }
+  }
+  for (; i + 2 <= count; i += 2) _mm_stream_pd(to + i, _mm_loadu_pd(from + i));
+  if (i < count) to[i] = from[i];
+  if (ahead != nullptr) {
+    prefetchLine(ahead);
+    prefetchLine(ahead + count - 1);
+  }
+#else
+  std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(double));
+  if (ahead != nullptr) fetchAhead(ahead, count);
+#endif
+}
+
+// One thread's share of a panel of runs (value stride 1) into the fresh C-order result
+// `trend`: the groups it claims, one call each, with its own workspace and staging block,
+// obtained before it writes anything. The next group is claimed, and fetched, while the
+// current one goes out.
+int trendOfClaimedGroups(const double* coefficients, std::int32_t n, const double* series,
+                         std::ptrdiff_t seriesStride, double* trend, std::int64_t lanes,
+                         SeriesGroups& groups) {
+  std::int64_t workspaceDoubles = 0;
+  int status = quillane_workspace_size(QUILLANE_WORKSPACE_HP_TREND_MANY, n, &workspaceDoubles);
+  if (status != QUILLANE_OK) return status;
+  std::unique_ptr<double[]> storage(
+      new (std::nothrow) double[static_cast<std::size_t>(workspaceDoubles + lanes * n)]);
+  if (!storage) return QUILLANE_ERROR_NO_MEMORY;
+  double* workspace = storage.get();
+  double* staging = workspace + workspaceDoubles;
+  std::int64_t begin = 0, end = 0;
+  bool claimed = groups.claim(begin, end);
+  for (std::int64_t k = begin; claimed && k < end; ++k) fetchAhead(series + k * seriesStride, n);
+  while (claimed) {
+    const auto count = static_cast<std::int32_t>(end - begin);
+    status = quillane_workspace_hp_trend_many(coefficients, n, count, series + begin * seriesStride,
+                                              seriesStride, 1, staging, n, 1, workspace,
+                                              workspaceDoubles);
+    if (status != QUILLANE_OK) break;
+    std::int64_t nextBegin = 0, nextEnd = 0;
+    claimed = groups.claim(nextBegin, nextEnd);
+    for (std::int64_t k = begin; k < end; ++k) {
+      const std::int64_t ahead = nextBegin + (k - begin);
+      streamRun(trend + k * n, staging + (k - begin) * n, n,
+                claimed && ahead < nextEnd ? series + ahead * seriesStride : nullptr);
+    }
+    begin = nextBegin;
+    end = nextEnd;
+  }
+#if defined(QUILLANE_PYTHON_STREAMING_STORES)
+  _mm_sfence();  // the streamed lines reach memory before the thread reports its share done
+#endif
+  return status;
+}
+
 py::array_t<double> hpBlock(std::optional<std::int64_t> period, std::optional<double> lambda) {
   if (period.has_value() == lambda.has_value()) {
     throw py::type_error("give exactly one of period and lamb");
@@ -150,17 +258,28 @@ py::array_t<double> hpTrendMany(const Block& block, const Panel& panel, std::int
     callLibrary([&] { HPFDLLnoLambda(0, shape.values, 0, coefficients, in, out); });
     return trend;
   }
+  const std::int64_t lanes = laneGroup();
+  const bool byGroups = seriesContiguous && lanes * shape.values <= groupInCacheDoubles &&
+                        std::int64_t{shape.series} * shape.values >= panelFromMemoryValues;
   int status = QUILLANE_OK;
   {
     py::gil_scoped_release released;
-    status = forEachSeriesRange(shape.series, shape.values, threads, laneGroup(),
-                                [&](std::int64_t begin, std::int64_t end) {
-      return quillane_hp_trend_many(coefficients, shape.values,
-                                    static_cast<std::int32_t>(end - begin),
-                                    in + begin * shape.seriesStride, shape.seriesStride,
-                                    shape.valueStride, out + begin * trendSeriesStride,
-                                    trendSeriesStride, trendValueStride);
-    });
+    if (byGroups) {
+      status = forEachClaimedGroup(shape.series, shape.values, threads, lanes,
+                                   [&](SeriesGroups& groups) {
+        return trendOfClaimedGroups(coefficients, shape.values, in, shape.seriesStride, out,
+                                    lanes, groups);
+      });
+    } else {
+      status = forEachSeriesRange(shape.series, shape.values, threads, lanes,
+                                  [&](std::int64_t begin, std::int64_t end) {
+        return quillane_hp_trend_many(coefficients, shape.values,
+                                      static_cast<std::int32_t>(end - begin),
+                                      in + begin * shape.seriesStride, shape.seriesStride,
+                                      shape.valueStride, out + begin * trendSeriesStride,
+                                      trendSeriesStride, trendValueStride);
+      });
+    }
   }
   raiseForToolkitStatus(status);
   return trend;

@@ -132,3 +132,31 @@ def test_an_unbalanced_panel_keeps_each_series_inside_its_span():
     # before it: solved over their own span; from the twelfth on, plain windows.
     assert np.isnan(rolling[:21]).all() and np.isnan(rolling[-3:]).all()
     assert_same_bits(rolling[31:-3], quillane.hp_trend_rolling(values[span], 1600, window=12)[11:])
+
+
+# Series stored as runs of values, in panels large enough to be solved a lane group at a time:
+# 1000 series (not a whole number of lane groups) of an odd length, so that every other run
+# starts off a 16-byte boundary; about 2 million values, enough for 15 threads. 9001 values:
+# past the group size kept in cache on 32-lane processors, within it on 16-lane ones.
+RUNS = np.stack([random_walk(2001, seed=k) for k in range(1000)])
+LONG_RUNS = np.stack([random_walk(9001, seed=k) for k in range(64)])
+
+
+@pytest.mark.parametrize("layout", [
+    "rows, C order", "columns, F order", "rows of a wider array", "rows reversed",
+    "long rows, C order"])
+def test_panels_of_runs_on_any_number_of_workers_are_each_series_alone(layout):
+    panel = LONG_RUNS if layout.startswith("long") else RUNS
+    if layout == "rows of a wider array":
+        wide = np.zeros((panel.shape[0], panel.shape[1] + 5))
+        wide[:, :panel.shape[1]] = panel
+        panel = wide[:, :panel.shape[1]]
+    elif layout == "rows reversed":
+        panel = panel[::-1]
+    alone = np.stack([quillane.hp_trend(series, lamb=1600) for series in panel])
+    for workers in (1, 2, 7, 15):
+        if layout == "columns, F order":
+            got = quillane.hp_trend(np.asfortranarray(panel.T), lamb=1600, workers=workers).T
+        else:
+            got = quillane.hp_trend(panel, lamb=1600, axis=1, workers=workers)
+        assert_same_bits(got, alone)
