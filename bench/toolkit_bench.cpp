@@ -50,17 +50,25 @@ void BM_ManySeriesHPFDLLLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ManySeriesHPFDLLLoop)->Arg(200)->Arg(2000);
 
-// Argument 1 (when given) 1: the table stored row by row, the series side by side.
+// Argument 1: 0 both tables stored series after series (each series' values one after
+// another), 1 both stored row by row (the series side by side); 2 the series one after another
+// and the trends side by side, 3 the reverse (to see what moving each way costs).
+template <class Value>
+StridedSeries<Value> tableLayout(Value* values, std::int32_t n, bool sideBySide) {
+  return sideBySide ? StridedSeries<Value>{values, 1, seriesCount}
+                    : StridedSeries<Value>{values, n, 1};
+}
+
 void manySeries(benchmark::State& state, const LaneKernel& kernel) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const bool rowMajor = state.range(1) == 1;
+  const std::int64_t layout = state.range(1);
   const std::vector<double> block = preparedBlock();
   const std::vector<double> series = table(n);
   std::vector<double> trend(series.size());
-  const std::ptrdiff_t seriesStride = rowMajor ? 1 : n, valueStride = rowMajor ? seriesCount : 1;
   const auto call = [&] {
-    solveHPFMany(kernel, block.data(), n, seriesCount, {series.data(), seriesStride, valueStride},
-                 {trend.data(), seriesStride, valueStride});
+    solveHPFMany(kernel, block.data(), n, seriesCount,
+                 tableLayout(series.data(), n, layout == 1 || layout == 3),
+                 tableLayout(trend.data(), n, layout == 1 || layout == 2));
   };
   for (auto _ : state) {
     call();
@@ -143,7 +151,11 @@ const bool kernelsRegistered = [] {
         ->Args({200, 0})
         ->Args({2000, 0})
         ->Args({200, 1})
-        ->Args({2000, 1});
+        ->Args({2000, 1})
+        ->Args({200, 2})
+        ->Args({2000, 2})
+        ->Args({200, 3})
+        ->Args({2000, 3});
     benchmark::RegisterBenchmark(("BM_RollingKernel_" + std::string(kernel->name)).c_str(),
                                  [kernel](benchmark::State& s) { rolling(s, *kernel); })
         ->Arg(250)

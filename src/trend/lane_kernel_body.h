@@ -104,6 +104,21 @@ inline void laneStarts(const LaneSeries<Value>& series, int u, Value* lane[vecto
   }
 }
 
+// The lanes are as many streams as lanes, more than the hardware prefetchers follow: each band
+// asks for the band prefetchBands ahead of it in every lane (a hint that never faults, so its
+// address may lie past either end of a series).
+constexpr int prefetchBands = 2;
+
+inline void prefetchAhead(const void* at, std::ptrdiff_t doubles, int forWrite) {
+  const auto address = reinterpret_cast<std::uintptr_t>(at) +
+                       static_cast<std::uintptr_t>(doubles * std::ptrdiff_t{sizeof(double)});
+  if (forWrite) {
+    __builtin_prefetch(reinterpret_cast<const void*>(address), 1);
+  } else {
+    __builtin_prefetch(reinterpret_cast<const void*>(address), 0);
+  }
+}
+
 // rows[(j + t) * groupLanes + l] = value j + t of lane l, for t < vectorDoubles.
 void gatherBand(const LaneSeries<const double>& series, std::int32_t j, double* rows) {
   for (int u = 0; u < vectorsInFlight; ++u) {
@@ -111,7 +126,10 @@ void gatherBand(const LaneSeries<const double>& series, std::int32_t j, double* 
     laneStarts(series, u, lane);
     Vector tile[vectorDoubles];
 #pragma GCC unroll 16
-    for (int i = 0; i < vectorDoubles; ++i) tile[i] = loadVector(lane[i] + j);
+    for (int i = 0; i < vectorDoubles; ++i) {
+      prefetchAhead(lane[i], j + prefetchBands * vectorDoubles, 0);
+      tile[i] = loadVector(lane[i] + j);
+    }
     transposeTile(tile);
 #pragma GCC unroll 16
     for (int t = 0; t < vectorDoubles; ++t) {
@@ -124,23 +142,6 @@ void gatherBand(const LaneSeries<const double>& series, std::int32_t j, double* 
 void gatherRow(const LaneSeries<const double>& series, std::int32_t j, double* rows) {
   for (int l = 0; l < groupLanes; ++l) {
     rows[static_cast<std::ptrdiff_t>(j) * groupLanes + l] = series.values[series.laneOffsets[l] + j];
-  }
-}
-
-// Value j + t of lane l = rows[(j + t) * groupLanes + l], for t < vectorDoubles.
-void scatterBand(const double* rows, std::int32_t j, const LaneSeries<double>& trend) {
-  for (int u = 0; u < vectorsInFlight; ++u) {
-    double* lane[vectorDoubles];
-    laneStarts(trend, u, lane);
-    Vector tile[vectorDoubles];
-#pragma GCC unroll 16
-    for (int t = 0; t < vectorDoubles; ++t) {
-      tile[t] = loadVector(rows + static_cast<std::ptrdiff_t>(j + t) * groupLanes +
-                           u * vectorDoubles);
-    }
-    transposeTile(tile);
-#pragma GCC unroll 16
-    for (int i = 0; i < vectorDoubles; ++i) storeVector(lane[i] + j, tile[i]);
   }
 }
 
@@ -170,7 +171,7 @@ inline Vector laneRow(const LaneSeries<const double>& series, const double* valu
 }
 
 // Row i of the trend, where the layout writes it during the back substitution (value runs go
-// out a band at a time by scatterBand, the rows past the last band by scatterRow).
+// out a band at a time from registers, substituteIntoRuns).
 template <LaneLayout layout>
 inline void storeLaneRow(const LaneSeries<double>& trend, double* values, int u, Vector v) {
   if constexpr (layout == LaneLayout::lanesAdjacent) {
@@ -179,6 +180,74 @@ inline void storeLaneRow(const LaneSeries<double>& trend, double* values, int u,
 #pragma GCC unroll 16
     for (int i = 0; i < vectorDoubles; ++i) values[trend.laneOffsets[u * vectorDoubles + i]] = v[i];
   }
+}
+
+// The back substitution into lanes whose trend values lie one after another. The rows past
+// the last whole band go first, row by row through the buffer (scatterRow). Each band then runs
+// vector by vector: a vector's eight values of x are computed into a tile held in registers,
+// the tile is turned over and stored as eight runs, so x never goes back through the buffer;
+// the vectors' chains are independent and overlap in the processor. x_{i+1} and x_{i+2} stay in
+// registers throughout; the arithmetic is backValue's, row by row, as in every other layout.
+// x1[u] holds x_{n-1} = w_{n-1} on entry (already in the buffer's row n - 1).
+template <bool bandHoldsLastRow>
+inline void substituteBand(const RowFactor* factors, std::int32_t b, const double* rows,
+                           Vector x1[vectorsInFlight], Vector x2[vectorsInFlight],
+                           const LaneSeries<double>& trend) {
+#pragma GCC unroll 16
+  for (int u = 0; u < vectorsInFlight; ++u) {
+    Vector tile[vectorDoubles];
+    Vector next = x1[u], after = x2[u];
+    constexpr int top = bandHoldsLastRow ? vectorDoubles - 2 : vectorDoubles - 1;
+    if constexpr (bandHoldsLastRow) tile[vectorDoubles - 1] = next;
+#pragma GCC unroll 16
+    for (int t = top; t >= 0; --t) {
+      const RowFactor& r = factors[b + t];
+      const Vector w =
+          loadVector(rows + static_cast<std::ptrdiff_t>(b + t) * groupLanes + u * vectorDoubles);
+      const Vector x = backValue(w, next, after, r.alpha, r.beta);
+      after = next;
+      next = x;
+      tile[t] = x;
+    }
+    x1[u] = next;
+    x2[u] = after;
+    transposeTile(tile);
+    double* lane[vectorDoubles];
+    laneStarts(trend, u, lane);
+#pragma GCC unroll 16
+    for (int i = 0; i < vectorDoubles; ++i) {
+      prefetchAhead(lane[i], b - prefetchBands * vectorDoubles, 1);
+      storeVector(lane[i] + b, tile[i]);
+    }
+  }
+}
+
+void substituteIntoRuns(const RowFactor* factors, std::int32_t n, double* rows,
+                        Vector x1[vectorsInFlight], const LaneSeries<double>& trend) {
+  const std::int32_t banded = n - n % vectorDoubles;
+  Vector x2[vectorsInFlight];
+#pragma GCC unroll 16
+  for (int u = 0; u < vectorsInFlight; ++u) x2[u] = Vector{};
+  for (std::int32_t i = n - 2; i >= banded; --i) {
+    const RowFactor r = factors[i];
+    double* row = rows + static_cast<std::ptrdiff_t>(i) * groupLanes;
+#pragma GCC unroll 16
+    for (int u = 0; u < vectorsInFlight; ++u) {
+      const Vector x = backValue(loadVector(row + u * vectorDoubles), x1[u], x2[u], r.alpha,
+                                 r.beta);
+      x2[u] = x1[u];
+      x1[u] = x;
+      storeVector(row + u * vectorDoubles, x);
+    }
+  }
+  for (std::int32_t j = banded; j < n; ++j) scatterRow(rows, j, trend);
+  if (banded == 0) return;
+  std::int32_t b = banded - vectorDoubles;
+  if (banded == n) {
+    substituteBand<true>(factors, b, rows, x1, x2, trend);
+    b -= vectorDoubles;
+  }
+  for (; b >= 0; b -= vectorDoubles) substituteBand<false>(factors, b, rows, x1, x2, trend);
 }
 
 // The forward sweep keeps w in the buffer; the back substitution overwrites it with x (x[n-1] =
@@ -232,6 +301,10 @@ void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
 #pragma GCC unroll 16
   for (int u = 0; u < vectorsInFlight; ++u) storeLaneRow<trendLayout>(trend, last, u, w1[u]);
   Vector* x1 = w1;
+  if constexpr (trendLayout == LaneLayout::valueRuns) {
+    substituteIntoRuns(factors, n, rows, x1, trend);
+    return;
+  }
   for (std::int32_t i = n - 2; i >= 0; --i) {
     const RowFactor r = factors[i];
     double* row = rows + static_cast<std::ptrdiff_t>(i) * groupLanes;
@@ -243,12 +316,6 @@ void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
       storeVector(row + u * vectorDoubles, x1[u]);
       storeLaneRow<trendLayout>(trend, values, u, x1[u]);
     }
-    if constexpr (trendLayout == LaneLayout::valueRuns) {
-      if (i < banded && i % vectorDoubles == 0) scatterBand(rows, i, trend);
-    }
-  }
-  if constexpr (trendLayout == LaneLayout::valueRuns) {
-    for (std::int32_t j = banded; j < n; ++j) scatterRow(rows, j, trend);
   }
 }
 
