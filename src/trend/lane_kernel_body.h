@@ -119,23 +119,37 @@ inline void prefetchAhead(const void* at, std::ptrdiff_t doubles, int forWrite) 
   }
 }
 
-// rows[(j + t) * groupLanes + l] = value j + t of lane l, for t < vectorDoubles.
-void gatherBand(const LaneSeries<const double>& series, std::int32_t j, double* rows) {
+// The forward sweep over a band of lanes whose values lie one after another, vector by vector:
+// a vector's eight values of each lane are loaded as eight runs, turned over in a tile held in
+// registers, and the vector's forward values of the band's rows computed from it, so the series
+// never goes through the buffer; only w is stored there, for the back substitution. The
+// vectors' chains are independent and overlap in the processor; w_{j-1} and w_{j-2} stay in
+// registers. The arithmetic is forwardValue's, row by row, as in every other layout.
+inline void forwardBandFromRuns(const RowFactor* factors, std::int32_t b,
+                                const LaneSeries<const double>& series, double* rows,
+                                Vector w1[vectorsInFlight], Vector w2[vectorsInFlight]) {
+#pragma GCC unroll 16
   for (int u = 0; u < vectorsInFlight; ++u) {
     const double* lane[vectorDoubles];
     laneStarts(series, u, lane);
     Vector tile[vectorDoubles];
 #pragma GCC unroll 16
     for (int i = 0; i < vectorDoubles; ++i) {
-      prefetchAhead(lane[i], j + prefetchBands * vectorDoubles, 0);
-      tile[i] = loadVector(lane[i] + j);
+      prefetchAhead(lane[i], b + prefetchBands * vectorDoubles, 0);
+      tile[i] = loadVector(lane[i] + b);
     }
     transposeTile(tile);
+    Vector last = w1[u], before = w2[u];
 #pragma GCC unroll 16
     for (int t = 0; t < vectorDoubles; ++t) {
-      storeVector(rows + static_cast<std::ptrdiff_t>(j + t) * groupLanes + u * vectorDoubles,
-                  tile[t]);
+      const RowFactor& r = factors[b + t];
+      const Vector w = forwardValue(tile[t], last, before, r.g, r.f2, r.z);
+      before = last;
+      last = w;
+      storeVector(rows + static_cast<std::ptrdiff_t>(b + t) * groupLanes + u * vectorDoubles, w);
     }
+    w1[u] = last;
+    w2[u] = before;
   }
 }
 
@@ -152,7 +166,7 @@ void scatterRow(const double* rows, std::int32_t j, const LaneSeries<double>& tr
 }
 
 // Row j of the vectors in flight: straight from the caller's row of lanes, gathered lane by lane,
-// or from the buffer row that gatherBand or gatherRow filled.
+// or (value runs past the last whole band) from the buffer row that gatherRow filled.
 template <LaneLayout layout>
 inline Vector laneRow(const LaneSeries<const double>& series, const double* values,
                       const double* row, int u) {
@@ -272,13 +286,7 @@ void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
   const auto forwardRow = [&](std::int32_t j, const RowFactor& r) {
     const double* values = series.values + j * series.valueStride;
     double* row = rows + static_cast<std::ptrdiff_t>(j) * groupLanes;
-    if constexpr (seriesLayout == LaneLayout::valueRuns) {
-      if (j >= banded) {
-        gatherRow(series, j, rows);
-      } else if (j % vectorDoubles == 0) {
-        gatherBand(series, j, rows);
-      }
-    }
+    if constexpr (seriesLayout == LaneLayout::valueRuns) gatherRow(series, j, rows);
 #pragma GCC unroll 16
     for (int u = 0; u < vectorsInFlight; ++u) {
       const Vector w2 = loadVector(row - 2 * groupLanes + u * vectorDoubles);
@@ -287,15 +295,25 @@ void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
       storeVector(row + u * vectorDoubles, w1[u]);
     }
   };
-  if (entries != nullptr) {
-    // The factorisation's own chain runs beside the lanes' chains, row by row.
-    BasicFactorSweep<KernelUnit> sweep;
-    for (std::int32_t j = 0; j < n; ++j) {
-      factors[j] = sweep.row(entries[j].d, entries[j].e, entries[j].f);
-      forwardRow(j, factors[j]);
+  // The factorisation's own chain (the first group's) runs beside the lanes' chains.
+  BasicFactorSweep<KernelUnit> sweep;
+  const auto factorRow = [&](std::int32_t j) {
+    if (entries != nullptr) factors[j] = sweep.row(entries[j].d, entries[j].e, entries[j].f);
+  };
+  std::int32_t fromRow = 0;
+  if constexpr (seriesLayout == LaneLayout::valueRuns) {
+    Vector w2[vectorsInFlight];
+#pragma GCC unroll 16
+    for (int u = 0; u < vectorsInFlight; ++u) w2[u] = Vector{};
+    for (; fromRow < banded; fromRow += vectorDoubles) {
+#pragma GCC unroll 16
+      for (int t = 0; t < vectorDoubles; ++t) factorRow(fromRow + t);
+      forwardBandFromRuns(factors, fromRow, series, rows, w1, w2);
     }
-  } else {
-    for (std::int32_t j = 0; j < n; ++j) forwardRow(j, factors[j]);
+  }
+  for (std::int32_t j = fromRow; j < n; ++j) {
+    factorRow(j);
+    forwardRow(j, factors[j]);
   }
   double* last = trend.values + (n - 1) * trend.valueStride;
 #pragma GCC unroll 16
