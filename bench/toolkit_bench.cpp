@@ -48,7 +48,7 @@ void BM_ManySeriesHPFDLLLoop(benchmark::State& state) {
   }
   reportPerSample(state, static_cast<double>(n) * seriesCount, 0.0);
 }
-BENCHMARK(BM_ManySeriesHPFDLLLoop)->Arg(200)->Arg(2000);
+BENCHMARK(BM_ManySeriesHPFDLLLoop)->Arg(200)->Arg(2000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Argument 1: 0 both tables stored series after series (each series' values one after
 // another), 1 both stored row by row (the series side by side); 2 the series one after another
@@ -78,7 +78,14 @@ void manySeries(benchmark::State& state, const LaneKernel& kernel) {
 }
 
 void BM_ManySeriesToolkit(benchmark::State& state) { manySeries(state, laneKernel()); }
-BENCHMARK(BM_ManySeriesToolkit)->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1});
+BENCHMARK(BM_ManySeriesToolkit)
+    ->Args({200, 0})
+    ->Args({2000, 0})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 constexpr std::int32_t rollingLength = 20000;
 

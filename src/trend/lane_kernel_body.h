@@ -264,11 +264,12 @@ void substituteIntoRuns(const RowFactor* factors, std::int32_t n, double* rows,
   for (; b >= 0; b -= vectorDoubles) substituteBand<false>(factors, b, rows, x1, x2, trend);
 }
 
-// The forward sweep keeps w in the buffer; the back substitution overwrites it with x (x[n-1] =
-// w[n-1] first). Only w_{j-1} and x_{i+1}, on the chains, stay in registers; w_{j-2} and x_{i+2}
-// come back from the buffer, whose two rows before row 0 and one row after row n-1 hold the
-// zeros the sweeps start from. Every series value is read (gathered, or moved into the buffer)
-// before the first trend value is written.
+// The forward sweep keeps w in the buffer, whose two rows before row 0 hold the zeros it starts
+// from (its last row, after row n-1, is spare); the back substitution reads w back once and
+// writes x to the caller only (x[n-1] = w[n-1] first). w_{j-1} and x_{i+1}, on the chains, stay
+// in registers, and so do x_{i+2} and, where the series lie one after another, w_{j-2}. Every
+// series value is read (gathered, or moved into the buffer) before the first trend value is
+// written.
 // Names this translation unit's own instantiation of the factorisation sweep.
 struct KernelUnit {};
 
@@ -277,7 +278,6 @@ void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
                   LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
   double* rows = buffer + 2 * groupLanes;
   for (int l = 0; l < 2 * groupLanes; ++l) buffer[l] = 0.0;
-  for (int l = 0; l < groupLanes; ++l) rows[static_cast<std::ptrdiff_t>(n) * groupLanes + l] = 0.0;
   const std::int32_t banded = n - n % vectorDoubles;  // rows in whole bands of tiles
 
   Vector w1[vectorsInFlight];
@@ -323,16 +323,21 @@ void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
     substituteIntoRuns(factors, n, rows, x1, trend);
     return;
   }
+  // x goes straight to the caller: the buffer's w is read once, nothing written back.
+  Vector x2[vectorsInFlight];
+#pragma GCC unroll 16
+  for (int u = 0; u < vectorsInFlight; ++u) x2[u] = Vector{};
   for (std::int32_t i = n - 2; i >= 0; --i) {
     const RowFactor r = factors[i];
-    double* row = rows + static_cast<std::ptrdiff_t>(i) * groupLanes;
+    const double* row = rows + static_cast<std::ptrdiff_t>(i) * groupLanes;
     double* values = trend.values + i * trend.valueStride;
 #pragma GCC unroll 16
     for (int u = 0; u < vectorsInFlight; ++u) {
-      const Vector x2 = loadVector(row + 2 * groupLanes + u * vectorDoubles);
-      x1[u] = backValue(loadVector(row + u * vectorDoubles), x1[u], x2, r.alpha, r.beta);
-      storeVector(row + u * vectorDoubles, x1[u]);
-      storeLaneRow<trendLayout>(trend, values, u, x1[u]);
+      const Vector x = backValue(loadVector(row + u * vectorDoubles), x1[u], x2[u], r.alpha,
+                                 r.beta);
+      x2[u] = x1[u];
+      x1[u] = x;
+      storeLaneRow<trendLayout>(trend, values, u, x);
     }
   }
 }
