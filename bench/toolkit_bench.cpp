@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,20 @@ void BM_ManySeriesHPFDLLLoop(benchmark::State& state) {
   reportPerSample(state, static_cast<double>(n) * seriesCount, 0.0);
 }
 BENCHMARK(BM_ManySeriesHPFDLLLoop)->Arg(200)->Arg(2000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The memory floor of a many-series call: the table read once and a table of its size written
+// (16 bytes a value), as one copy.
+void BM_ManySeriesCopyFloor(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const std::vector<double> series = table(n);
+  std::vector<double> trend(series.size());
+  for (auto _ : state) {
+    std::memcpy(trend.data(), series.data(), series.size() * sizeof(double));
+    benchmark::ClobberMemory();
+  }
+  reportPerSample(state, static_cast<double>(n) * seriesCount, 0.0);
+}
+BENCHMARK(BM_ManySeriesCopyFloor)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Argument 1: 0 both tables stored series after series (each series' values one after
 // another), 1 both stored row by row (the series side by side); 2 the series one after another
@@ -162,7 +177,9 @@ const bool kernelsRegistered = [] {
         ->Args({200, 2})
         ->Args({2000, 2})
         ->Args({200, 3})
-        ->Args({2000, 3});
+        ->Args({2000, 3})
+        ->Args({100000, 0})
+        ->Args({100000, 1});
     benchmark::RegisterBenchmark(("BM_RollingKernel_" + std::string(kernel->name)).c_str(),
                                  [kernel](benchmark::State& s) { rolling(s, *kernel); })
         ->Arg(250)

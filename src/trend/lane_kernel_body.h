@@ -264,10 +264,9 @@ void substituteIntoRuns(const RowFactor* factors, std::int32_t n, double* rows,
   for (; b >= 0; b -= vectorDoubles) substituteBand<false>(factors, b, rows, x1, x2, trend);
 }
 
-// The forward sweep keeps w in the buffer, whose two rows before row 0 hold the zeros it starts
-// from (its last row, after row n-1, is spare); the back substitution reads w back once and
-// writes x to the caller only (x[n-1] = w[n-1] first). w_{j-1} and x_{i+1}, on the chains, stay
-// in registers, and so do x_{i+2} and, where the series lie one after another, w_{j-2}. Every
+// The forward sweep keeps w in the buffer (n rows of lanes from the first 64-byte line in it);
+// the back substitution reads w back once and writes x to the caller only (x[n-1] = w[n-1]
+// first). w_{j-1}, w_{j-2}, x_{i+1} and x_{i+2} stay in registers, all starting from 0. Every
 // series value is read (gathered, or moved into the buffer) before the first trend value is
 // written.
 // Names this translation unit's own instantiation of the factorisation sweep.
@@ -276,23 +275,29 @@ struct KernelUnit {};
 template <LaneLayout seriesLayout, LaneLayout trendLayout>
 void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
                   LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
-  double* rows = buffer + 2 * groupLanes;
-  for (int l = 0; l < 2 * groupLanes; ++l) buffer[l] = 0.0;
+  // The rows start on a 64-byte line (so no vector of a row straddles two): the buffer's three
+  // rows beyond n leave room to move them up by fewer than eight doubles.
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(buffer);
+  double* rows = buffer + ((64 - start % 64) % 64) / sizeof(double);
   const std::int32_t banded = n - n % vectorDoubles;  // rows in whole bands of tiles
 
-  Vector w1[vectorsInFlight];
+  Vector w1[vectorsInFlight], w2[vectorsInFlight];
 #pragma GCC unroll 16
-  for (int u = 0; u < vectorsInFlight; ++u) w1[u] = Vector{};
+  for (int u = 0; u < vectorsInFlight; ++u) {
+    w1[u] = Vector{};
+    w2[u] = Vector{};
+  }
   const auto forwardRow = [&](std::int32_t j, const RowFactor& r) {
     const double* values = series.values + j * series.valueStride;
     double* row = rows + static_cast<std::ptrdiff_t>(j) * groupLanes;
     if constexpr (seriesLayout == LaneLayout::valueRuns) gatherRow(series, j, rows);
 #pragma GCC unroll 16
     for (int u = 0; u < vectorsInFlight; ++u) {
-      const Vector w2 = loadVector(row - 2 * groupLanes + u * vectorDoubles);
-      w1[u] = forwardValue(laneRow<seriesLayout>(series, values, row, u), w1[u], w2, r.g, r.f2,
-                           r.z);
-      storeVector(row + u * vectorDoubles, w1[u]);
+      const Vector w = forwardValue(laneRow<seriesLayout>(series, values, row, u), w1[u], w2[u],
+                                    r.g, r.f2, r.z);
+      w2[u] = w1[u];
+      w1[u] = w;
+      storeVector(row + u * vectorDoubles, w);
     }
   };
   // The factorisation's own chain (the first group's) runs beside the lanes' chains.
@@ -302,9 +307,6 @@ void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
   };
   std::int32_t fromRow = 0;
   if constexpr (seriesLayout == LaneLayout::valueRuns) {
-    Vector w2[vectorsInFlight];
-#pragma GCC unroll 16
-    for (int u = 0; u < vectorsInFlight; ++u) w2[u] = Vector{};
     for (; fromRow < banded; fromRow += vectorDoubles) {
 #pragma GCC unroll 16
       for (int t = 0; t < vectorDoubles; ++t) factorRow(fromRow + t);
