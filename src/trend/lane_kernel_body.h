@@ -92,10 +92,10 @@ inline void transposeTile(Vector v[vectorDoubles]) {
 #endif
 }
 
-// Lanes whose values lie one after another move between the caller's series and rows of lanes
-// in square tiles of vectorDoubles lanes by vectorDoubles values, a band of rows at a time as
-// the sweeps reach it (so the rows are still in the nearest cache); the rows past the last
-// whole band move value by value.
+// Lanes whose values lie one after another move between the caller's runs and the sweeps in
+// square tiles of vectorDoubles lanes by vectorDoubles values held in registers, a band of rows
+// at a time as the sweeps reach it (forwardBandFromRuns, substituteBand); the rows past the last
+// whole band move value by value through the buffer.
 template <class Value>
 inline void laneStarts(const LaneSeries<Value>& series, int u, Value* lane[vectorDoubles]) {
 #pragma GCC unroll 16
