@@ -119,14 +119,28 @@ inline void prefetchAhead(const void* at, std::ptrdiff_t doubles, int forWrite) 
   }
 }
 
+// Where the forward sweep leaves row j of w for the back substitution: the buffer's row, or the
+// trend's own row where its lanes are adjacent and the group's rows of w fit the caches (the
+// back substitution then overwrites each w with x in place and the buffer is not touched:
+// 0.40 against 0.55 ns a value for 64 series of 2000 on a Zen 5). Longer series keep w in the
+// buffer: there the trend's rows, part of each line pair the processor fetches together when
+// the group is narrower than the table, made 64 series of 1e5 1.2-1.5x slower.
+constexpr std::int64_t wInTrendBytes = std::int64_t{4} << 20;
+
+struct RowsOfW {
+  double* first;
+  std::ptrdiff_t stride;
+  double* at(std::int32_t j) const { return first + j * stride; }
+};
+
 // The forward sweep over a band of lanes whose values lie one after another, vector by vector:
 // a vector's eight values of each lane are loaded as eight runs, turned over in a tile held in
 // registers, and the vector's forward values of the band's rows computed from it, so the series
-// never goes through the buffer; only w is stored there, for the back substitution. The
+// never goes through the buffer; only w is stored, for the back substitution. The
 // vectors' chains are independent and overlap in the processor; w_{j-1} and w_{j-2} stay in
 // registers. The arithmetic is forwardValue's, row by row, as in every other layout.
 inline void forwardBandFromRuns(const RowFactor* factors, std::int32_t b,
-                                const LaneSeries<const double>& series, double* rows,
+                                const LaneSeries<const double>& series, RowsOfW wRows,
                                 Vector w1[vectorsInFlight], Vector w2[vectorsInFlight]) {
 #pragma GCC unroll 16
   for (int u = 0; u < vectorsInFlight; ++u) {
@@ -146,7 +160,7 @@ inline void forwardBandFromRuns(const RowFactor* factors, std::int32_t b,
       const Vector w = forwardValue(tile[t], last, before, r.g, r.f2, r.z);
       before = last;
       last = w;
-      storeVector(rows + static_cast<std::ptrdiff_t>(b + t) * groupLanes + u * vectorDoubles, w);
+      storeVector(wRows.at(b + t) + u * vectorDoubles, w);
     }
     w1[u] = last;
     w2[u] = before;
@@ -264,11 +278,12 @@ void substituteIntoRuns(const RowFactor* factors, std::int32_t n, double* rows,
   for (; b >= 0; b -= vectorDoubles) substituteBand<false>(factors, b, rows, x1, x2, trend);
 }
 
-// The forward sweep keeps w in the buffer (n rows of lanes from the first 64-byte line in it);
-// the back substitution reads w back once and writes x to the caller only (x[n-1] = w[n-1]
-// first). w_{j-1}, w_{j-2}, x_{i+1} and x_{i+2} stay in registers, all starting from 0. Every
-// series value is read (gathered, or moved into the buffer) before the first trend value is
-// written.
+// The forward sweep keeps w in the buffer (n rows of lanes from the first 64-byte line in it),
+// or in the trend where its lanes are adjacent (RowsOfW); the back substitution reads w back
+// once and writes x to the caller only (x[n-1] = w[n-1] first). w_{j-1}, w_{j-2}, x_{i+1} and
+// x_{i+2} stay in registers, all starting from 0. A trend position is written only after the
+// series value at the same lane and row has been read (and, for value runs, a band of them),
+// so trend may be series with the same layout.
 // Names this translation unit's own instantiation of the factorisation sweep.
 struct KernelUnit {};
 
@@ -280,6 +295,11 @@ void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(buffer);
   double* rows = buffer + ((64 - start % 64) % 64) / sizeof(double);
   const std::int32_t banded = n - n % vectorDoubles;  // rows in whole bands of tiles
+  const bool wInTrend = trendLayout == LaneLayout::lanesAdjacent &&
+                        std::int64_t{n} * groupLanes * std::int64_t{sizeof(double)} <=
+                            wInTrendBytes;
+  const RowsOfW wRows =
+      wInTrend ? RowsOfW{trend.values, trend.valueStride} : RowsOfW{rows, groupLanes};
 
   Vector w1[vectorsInFlight], w2[vectorsInFlight];
 #pragma GCC unroll 16
@@ -297,7 +317,7 @@ void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
                                     r.g, r.f2, r.z);
       w2[u] = w1[u];
       w1[u] = w;
-      storeVector(row + u * vectorDoubles, w);
+      storeVector(wRows.at(j) + u * vectorDoubles, w);
     }
   };
   // The factorisation's own chain (the first group's) runs beside the lanes' chains.
@@ -310,7 +330,7 @@ void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
     for (; fromRow < banded; fromRow += vectorDoubles) {
 #pragma GCC unroll 16
       for (int t = 0; t < vectorDoubles; ++t) factorRow(fromRow + t);
-      forwardBandFromRuns(factors, fromRow, series, rows, w1, w2);
+      forwardBandFromRuns(factors, fromRow, series, wRows, w1, w2);
     }
   }
   for (std::int32_t j = fromRow; j < n; ++j) {
@@ -325,13 +345,13 @@ void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
     substituteIntoRuns(factors, n, rows, x1, trend);
     return;
   }
-  // x goes straight to the caller: the buffer's w is read once, nothing written back.
+  // x goes straight to the caller: w is read once, nothing written back to the buffer.
   Vector x2[vectorsInFlight];
 #pragma GCC unroll 16
   for (int u = 0; u < vectorsInFlight; ++u) x2[u] = Vector{};
   for (std::int32_t i = n - 2; i >= 0; --i) {
     const RowFactor r = factors[i];
-    const double* row = rows + static_cast<std::ptrdiff_t>(i) * groupLanes;
+    const double* row = wRows.at(i);
     double* values = trend.values + i * trend.valueStride;
 #pragma GCC unroll 16
     for (int u = 0; u < vectorsInFlight; ++u) {
