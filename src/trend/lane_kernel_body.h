@@ -123,8 +123,9 @@ inline void prefetchAhead(const void* at, std::ptrdiff_t doubles, int forWrite) 
 // trend's own row where its lanes are adjacent and the group's rows of w fit the caches (the
 // back substitution then overwrites each w with x in place and the buffer is not touched:
 // 0.40 against 0.55 ns a value for 64 series of 2000 on a Zen 5). Longer series keep w in the
-// buffer: there the trend's rows, part of each line pair the processor fetches together when
-// the group is narrower than the table, made 64 series of 1e5 1.2-1.5x slower.
+// buffer: they are bound by memory either way, and w in the trend measured no faster for 64
+// series of 1e5 (a group of lanes narrower than the table then leaves half of each of the
+// trend's rows to the next group).
 constexpr std::int64_t wInTrendBytes = std::int64_t{4} << 20;
 
 struct RowsOfW {
