@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,19 +49,41 @@ void BM_ManySeriesHPFDLLLoop(benchmark::State& state) {
   }
   reportPerSample(state, static_cast<double>(n) * seriesCount, 0.0);
 }
-BENCHMARK(BM_ManySeriesHPFDLLLoop)->Arg(200)->Arg(2000);
+BENCHMARK(BM_ManySeriesHPFDLLLoop)->Arg(200)->Arg(2000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// Argument 1 (when given) 1: the table stored row by row, the series side by side.
+// The memory floor of a many-series call: the table read once and a table of its size written
+// (16 bytes a value), as one copy.
+void BM_ManySeriesCopyFloor(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const std::vector<double> series = table(n);
+  std::vector<double> trend(series.size());
+  for (auto _ : state) {
+    std::memcpy(trend.data(), series.data(), series.size() * sizeof(double));
+    benchmark::ClobberMemory();
+  }
+  reportPerSample(state, static_cast<double>(n) * seriesCount, 0.0);
+}
+BENCHMARK(BM_ManySeriesCopyFloor)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Argument 1: 0 both tables stored series after series (each series' values one after
+// another), 1 both stored row by row (the series side by side); 2 the series one after another
+// and the trends side by side, 3 the reverse (to see what moving each way costs).
+template <class Value>
+StridedSeries<Value> tableLayout(Value* values, std::int32_t n, bool sideBySide) {
+  return sideBySide ? StridedSeries<Value>{values, 1, seriesCount}
+                    : StridedSeries<Value>{values, n, 1};
+}
+
 void manySeries(benchmark::State& state, const LaneKernel& kernel) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const bool rowMajor = state.range(1) == 1;
+  const std::int64_t layout = state.range(1);
   const std::vector<double> block = preparedBlock();
   const std::vector<double> series = table(n);
   std::vector<double> trend(series.size());
-  const std::ptrdiff_t seriesStride = rowMajor ? 1 : n, valueStride = rowMajor ? seriesCount : 1;
   const auto call = [&] {
-    solveHPFMany(kernel, block.data(), n, seriesCount, {series.data(), seriesStride, valueStride},
-                 {trend.data(), seriesStride, valueStride});
+    solveHPFMany(kernel, block.data(), n, seriesCount,
+                 tableLayout(series.data(), n, layout == 1 || layout == 3),
+                 tableLayout(trend.data(), n, layout == 1 || layout == 2));
   };
   for (auto _ : state) {
     call();
@@ -70,7 +93,14 @@ void manySeries(benchmark::State& state, const LaneKernel& kernel) {
 }
 
 void BM_ManySeriesToolkit(benchmark::State& state) { manySeries(state, laneKernel()); }
-BENCHMARK(BM_ManySeriesToolkit)->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1});
+BENCHMARK(BM_ManySeriesToolkit)
+    ->Args({200, 0})
+    ->Args({2000, 0})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 constexpr std::int32_t rollingLength = 20000;
 
@@ -143,7 +173,13 @@ const bool kernelsRegistered = [] {
         ->Args({200, 0})
         ->Args({2000, 0})
         ->Args({200, 1})
-        ->Args({2000, 1});
+        ->Args({2000, 1})
+        ->Args({200, 2})
+        ->Args({2000, 2})
+        ->Args({200, 3})
+        ->Args({2000, 3})
+        ->Args({100000, 0})
+        ->Args({100000, 1});
     benchmark::RegisterBenchmark(("BM_RollingKernel_" + std::string(kernel->name)).c_str(),
                                  [kernel](benchmark::State& s) { rolling(s, *kernel); })
         ->Arg(250)

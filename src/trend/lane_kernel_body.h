@@ -92,10 +92,10 @@ inline void transposeTile(Vector v[vectorDoubles]) {
 #endif
 }
 
-// Lanes whose values lie one after another move between the caller's series and rows of lanes
-// in square tiles of vectorDoubles lanes by vectorDoubles values, a band of rows at a time as
-// the sweeps reach it (so the rows are still in the nearest cache); the rows past the last
-// whole band move value by value.
+// Lanes whose values lie one after another move between the caller's runs and the sweeps in
+// square tiles of vectorDoubles lanes by vectorDoubles values held in registers, a band of rows
+// at a time as the sweeps reach it (forwardBandFromRuns, substituteBand); the rows past the last
+// whole band move value by value through the buffer.
 template <class Value>
 inline void laneStarts(const LaneSeries<Value>& series, int u, Value* lane[vectorDoubles]) {
 #pragma GCC unroll 16
@@ -104,43 +104,73 @@ inline void laneStarts(const LaneSeries<Value>& series, int u, Value* lane[vecto
   }
 }
 
-// rows[(j + t) * groupLanes + l] = value j + t of lane l, for t < vectorDoubles.
-void gatherBand(const LaneSeries<const double>& series, std::int32_t j, double* rows) {
+// The lanes are as many streams as lanes, more than the hardware prefetchers follow: each band
+// asks for the band prefetchBands ahead of it in every lane (a hint that never faults, so its
+// address may lie past either end of a series).
+constexpr int prefetchBands = 2;
+
+inline void prefetchAhead(const void* at, std::ptrdiff_t doubles, int forWrite) {
+  const auto address = reinterpret_cast<std::uintptr_t>(at) +
+                       static_cast<std::uintptr_t>(doubles * std::ptrdiff_t{sizeof(double)});
+  if (forWrite) {
+    __builtin_prefetch(reinterpret_cast<const void*>(address), 1);
+  } else {
+    __builtin_prefetch(reinterpret_cast<const void*>(address), 0);
+  }
+}
+
+// Where the forward sweep leaves row j of w for the back substitution: the buffer's row, or the
+// trend's own row where its lanes are adjacent and the group's rows of w fit the caches (the
+// back substitution then overwrites each w with x in place and the buffer is not touched:
+// 0.40 against 0.55 ns a value for 64 series of 2000 on a Zen 5). Longer series keep w in the
+// buffer: they are bound by memory either way, and w in the trend measured no faster for 64
+// series of 1e5 (a group of lanes narrower than the table then leaves half of each of the
+// trend's rows to the next group).
+constexpr std::int64_t wInTrendBytes = std::int64_t{4} << 20;
+
+struct RowsOfW {
+  double* first;
+  std::ptrdiff_t stride;
+  double* at(std::int32_t j) const { return first + j * stride; }
+};
+
+// The forward sweep over a band of lanes whose values lie one after another, vector by vector:
+// a vector's eight values of each lane are loaded as eight runs, turned over in a tile held in
+// registers, and the vector's forward values of the band's rows computed from it, so the series
+// never goes through the buffer; only w is stored, for the back substitution. The
+// vectors' chains are independent and overlap in the processor; w_{j-1} and w_{j-2} stay in
+// registers. The arithmetic is forwardValue's, row by row, as in every other layout.
+inline void forwardBandFromRuns(const RowFactor* factors, std::int32_t b,
+                                const LaneSeries<const double>& series, RowsOfW wRows,
+                                Vector w1[vectorsInFlight], Vector w2[vectorsInFlight]) {
+#pragma GCC unroll 16
   for (int u = 0; u < vectorsInFlight; ++u) {
     const double* lane[vectorDoubles];
     laneStarts(series, u, lane);
     Vector tile[vectorDoubles];
 #pragma GCC unroll 16
-    for (int i = 0; i < vectorDoubles; ++i) tile[i] = loadVector(lane[i] + j);
+    for (int i = 0; i < vectorDoubles; ++i) {
+      prefetchAhead(lane[i], b + prefetchBands * vectorDoubles, 0);
+      tile[i] = loadVector(lane[i] + b);
+    }
     transposeTile(tile);
+    Vector last = w1[u], before = w2[u];
 #pragma GCC unroll 16
     for (int t = 0; t < vectorDoubles; ++t) {
-      storeVector(rows + static_cast<std::ptrdiff_t>(j + t) * groupLanes + u * vectorDoubles,
-                  tile[t]);
+      const RowFactor& r = factors[b + t];
+      const Vector w = forwardValue(tile[t], last, before, r.g, r.f2, r.z);
+      before = last;
+      last = w;
+      storeVector(wRows.at(b + t) + u * vectorDoubles, w);
     }
+    w1[u] = last;
+    w2[u] = before;
   }
 }
 
 void gatherRow(const LaneSeries<const double>& series, std::int32_t j, double* rows) {
   for (int l = 0; l < groupLanes; ++l) {
     rows[static_cast<std::ptrdiff_t>(j) * groupLanes + l] = series.values[series.laneOffsets[l] + j];
-  }
-}
-
-// Value j + t of lane l = rows[(j + t) * groupLanes + l], for t < vectorDoubles.
-void scatterBand(const double* rows, std::int32_t j, const LaneSeries<double>& trend) {
-  for (int u = 0; u < vectorsInFlight; ++u) {
-    double* lane[vectorDoubles];
-    laneStarts(trend, u, lane);
-    Vector tile[vectorDoubles];
-#pragma GCC unroll 16
-    for (int t = 0; t < vectorDoubles; ++t) {
-      tile[t] = loadVector(rows + static_cast<std::ptrdiff_t>(j + t) * groupLanes +
-                           u * vectorDoubles);
-    }
-    transposeTile(tile);
-#pragma GCC unroll 16
-    for (int i = 0; i < vectorDoubles; ++i) storeVector(lane[i] + j, tile[i]);
   }
 }
 
@@ -151,7 +181,7 @@ void scatterRow(const double* rows, std::int32_t j, const LaneSeries<double>& tr
 }
 
 // Row j of the vectors in flight: straight from the caller's row of lanes, gathered lane by lane,
-// or from the buffer row that gatherBand or gatherRow filled.
+// or (value runs past the last whole band) from the buffer row that gatherRow filled.
 template <LaneLayout layout>
 inline Vector laneRow(const LaneSeries<const double>& series, const double* values,
                       const double* row, int u) {
@@ -170,7 +200,7 @@ inline Vector laneRow(const LaneSeries<const double>& series, const double* valu
 }
 
 // Row i of the trend, where the layout writes it during the back substitution (value runs go
-// out a band at a time by scatterBand, the rows past the last band by scatterRow).
+// out a band at a time from registers, substituteIntoRuns).
 template <LaneLayout layout>
 inline void storeLaneRow(const LaneSeries<double>& trend, double* values, int u, Vector v) {
   if constexpr (layout == LaneLayout::lanesAdjacent) {
@@ -181,74 +211,157 @@ inline void storeLaneRow(const LaneSeries<double>& trend, double* values, int u,
   }
 }
 
-// The forward sweep keeps w in the buffer; the back substitution overwrites it with x (x[n-1] =
-// w[n-1] first). Only w_{j-1} and x_{i+1}, on the chains, stay in registers; w_{j-2} and x_{i+2}
-// come back from the buffer, whose two rows before row 0 and one row after row n-1 hold the
-// zeros the sweeps start from. Every series value is read (gathered, or moved into the buffer)
-// before the first trend value is written.
+// The back substitution into lanes whose trend values lie one after another. The rows past
+// the last whole band go first, row by row through the buffer (scatterRow). Each band then runs
+// vector by vector: a vector's eight values of x are computed into a tile held in registers,
+// the tile is turned over and stored as eight runs, so x never goes back through the buffer;
+// the vectors' chains are independent and overlap in the processor. x_{i+1} and x_{i+2} stay in
+// registers throughout; the arithmetic is backValue's, row by row, as in every other layout.
+// x1[u] holds x_{n-1} = w_{n-1} on entry (already in the buffer's row n - 1).
+template <bool bandHoldsLastRow>
+inline void substituteBand(const RowFactor* factors, std::int32_t b, const double* rows,
+                           Vector x1[vectorsInFlight], Vector x2[vectorsInFlight],
+                           const LaneSeries<double>& trend) {
+#pragma GCC unroll 16
+  for (int u = 0; u < vectorsInFlight; ++u) {
+    Vector tile[vectorDoubles];
+    Vector next = x1[u], after = x2[u];
+    constexpr int top = bandHoldsLastRow ? vectorDoubles - 2 : vectorDoubles - 1;
+    if constexpr (bandHoldsLastRow) tile[vectorDoubles - 1] = next;
+#pragma GCC unroll 16
+    for (int t = top; t >= 0; --t) {
+      const RowFactor& r = factors[b + t];
+      const Vector w =
+          loadVector(rows + static_cast<std::ptrdiff_t>(b + t) * groupLanes + u * vectorDoubles);
+      const Vector x = backValue(w, next, after, r.alpha, r.beta);
+      after = next;
+      next = x;
+      tile[t] = x;
+    }
+    x1[u] = next;
+    x2[u] = after;
+    transposeTile(tile);
+    double* lane[vectorDoubles];
+    laneStarts(trend, u, lane);
+#pragma GCC unroll 16
+    for (int i = 0; i < vectorDoubles; ++i) {
+      prefetchAhead(lane[i], b - prefetchBands * vectorDoubles, 1);
+      storeVector(lane[i] + b, tile[i]);
+    }
+  }
+}
+
+void substituteIntoRuns(const RowFactor* factors, std::int32_t n, double* rows,
+                        Vector x1[vectorsInFlight], const LaneSeries<double>& trend) {
+  const std::int32_t banded = n - n % vectorDoubles;
+  Vector x2[vectorsInFlight];
+#pragma GCC unroll 16
+  for (int u = 0; u < vectorsInFlight; ++u) x2[u] = Vector{};
+  for (std::int32_t i = n - 2; i >= banded; --i) {
+    const RowFactor r = factors[i];
+    double* row = rows + static_cast<std::ptrdiff_t>(i) * groupLanes;
+#pragma GCC unroll 16
+    for (int u = 0; u < vectorsInFlight; ++u) {
+      const Vector x = backValue(loadVector(row + u * vectorDoubles), x1[u], x2[u], r.alpha,
+                                 r.beta);
+      x2[u] = x1[u];
+      x1[u] = x;
+      storeVector(row + u * vectorDoubles, x);
+    }
+  }
+  for (std::int32_t j = banded; j < n; ++j) scatterRow(rows, j, trend);
+  if (banded == 0) return;
+  std::int32_t b = banded - vectorDoubles;
+  if (banded == n) {
+    substituteBand<true>(factors, b, rows, x1, x2, trend);
+    b -= vectorDoubles;
+  }
+  for (; b >= 0; b -= vectorDoubles) substituteBand<false>(factors, b, rows, x1, x2, trend);
+}
+
+// The forward sweep keeps w in the buffer (n rows of lanes from the first 64-byte line in it),
+// or in the trend where its lanes are adjacent (RowsOfW); the back substitution reads w back
+// once and writes x to the caller only (x[n-1] = w[n-1] first). w_{j-1}, w_{j-2}, x_{i+1} and
+// x_{i+2} stay in registers, all starting from 0. A trend position is written only after the
+// series value at the same lane and row has been read (and, for value runs, a band of them),
+// so trend may be series with the same layout.
 // Names this translation unit's own instantiation of the factorisation sweep.
 struct KernelUnit {};
 
 template <LaneLayout seriesLayout, LaneLayout trendLayout>
 void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
                   LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
-  double* rows = buffer + 2 * groupLanes;
-  for (int l = 0; l < 2 * groupLanes; ++l) buffer[l] = 0.0;
-  for (int l = 0; l < groupLanes; ++l) rows[static_cast<std::ptrdiff_t>(n) * groupLanes + l] = 0.0;
+  // The rows start on a 64-byte line (so no vector of a row straddles two): the buffer's three
+  // rows beyond n leave room to move them up by fewer than eight doubles.
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(buffer);
+  double* rows = buffer + ((64 - start % 64) % 64) / sizeof(double);
   const std::int32_t banded = n - n % vectorDoubles;  // rows in whole bands of tiles
+  const bool wInTrend = trendLayout == LaneLayout::lanesAdjacent &&
+                        std::int64_t{n} * groupLanes * std::int64_t{sizeof(double)} <=
+                            wInTrendBytes;
+  const RowsOfW wRows =
+      wInTrend ? RowsOfW{trend.values, trend.valueStride} : RowsOfW{rows, groupLanes};
 
-  Vector w1[vectorsInFlight];
+  Vector w1[vectorsInFlight], w2[vectorsInFlight];
 #pragma GCC unroll 16
-  for (int u = 0; u < vectorsInFlight; ++u) w1[u] = Vector{};
+  for (int u = 0; u < vectorsInFlight; ++u) {
+    w1[u] = Vector{};
+    w2[u] = Vector{};
+  }
   const auto forwardRow = [&](std::int32_t j, const RowFactor& r) {
     const double* values = series.values + j * series.valueStride;
     double* row = rows + static_cast<std::ptrdiff_t>(j) * groupLanes;
-    if constexpr (seriesLayout == LaneLayout::valueRuns) {
-      if (j >= banded) {
-        gatherRow(series, j, rows);
-      } else if (j % vectorDoubles == 0) {
-        gatherBand(series, j, rows);
-      }
-    }
+    if constexpr (seriesLayout == LaneLayout::valueRuns) gatherRow(series, j, rows);
 #pragma GCC unroll 16
     for (int u = 0; u < vectorsInFlight; ++u) {
-      const Vector w2 = loadVector(row - 2 * groupLanes + u * vectorDoubles);
-      w1[u] = forwardValue(laneRow<seriesLayout>(series, values, row, u), w1[u], w2, r.g, r.f2,
-                           r.z);
-      storeVector(row + u * vectorDoubles, w1[u]);
+      const Vector w = forwardValue(laneRow<seriesLayout>(series, values, row, u), w1[u], w2[u],
+                                    r.g, r.f2, r.z);
+      w2[u] = w1[u];
+      w1[u] = w;
+      storeVector(wRows.at(j) + u * vectorDoubles, w);
     }
   };
-  if (entries != nullptr) {
-    // The factorisation's own chain runs beside the lanes' chains, row by row.
-    BasicFactorSweep<KernelUnit> sweep;
-    for (std::int32_t j = 0; j < n; ++j) {
-      factors[j] = sweep.row(entries[j].d, entries[j].e, entries[j].f);
-      forwardRow(j, factors[j]);
+  // The factorisation's own chain (the first group's) runs beside the lanes' chains.
+  BasicFactorSweep<KernelUnit> sweep;
+  const auto factorRow = [&](std::int32_t j) {
+    if (entries != nullptr) factors[j] = sweep.row(entries[j].d, entries[j].e, entries[j].f);
+  };
+  std::int32_t fromRow = 0;
+  if constexpr (seriesLayout == LaneLayout::valueRuns) {
+    for (; fromRow < banded; fromRow += vectorDoubles) {
+#pragma GCC unroll 16
+      for (int t = 0; t < vectorDoubles; ++t) factorRow(fromRow + t);
+      forwardBandFromRuns(factors, fromRow, series, wRows, w1, w2);
     }
-  } else {
-    for (std::int32_t j = 0; j < n; ++j) forwardRow(j, factors[j]);
+  }
+  for (std::int32_t j = fromRow; j < n; ++j) {
+    factorRow(j);
+    forwardRow(j, factors[j]);
   }
   double* last = trend.values + (n - 1) * trend.valueStride;
 #pragma GCC unroll 16
   for (int u = 0; u < vectorsInFlight; ++u) storeLaneRow<trendLayout>(trend, last, u, w1[u]);
   Vector* x1 = w1;
+  if constexpr (trendLayout == LaneLayout::valueRuns) {
+    substituteIntoRuns(factors, n, rows, x1, trend);
+    return;
+  }
+  // x goes straight to the caller: w is read once, nothing written back to the buffer.
+  Vector x2[vectorsInFlight];
+#pragma GCC unroll 16
+  for (int u = 0; u < vectorsInFlight; ++u) x2[u] = Vector{};
   for (std::int32_t i = n - 2; i >= 0; --i) {
     const RowFactor r = factors[i];
-    double* row = rows + static_cast<std::ptrdiff_t>(i) * groupLanes;
+    const double* row = wRows.at(i);
     double* values = trend.values + i * trend.valueStride;
 #pragma GCC unroll 16
     for (int u = 0; u < vectorsInFlight; ++u) {
-      const Vector x2 = loadVector(row + 2 * groupLanes + u * vectorDoubles);
-      x1[u] = backValue(loadVector(row + u * vectorDoubles), x1[u], x2, r.alpha, r.beta);
-      storeVector(row + u * vectorDoubles, x1[u]);
-      storeLaneRow<trendLayout>(trend, values, u, x1[u]);
+      const Vector x = backValue(loadVector(row + u * vectorDoubles), x1[u], x2[u], r.alpha,
+                                 r.beta);
+      x2[u] = x1[u];
+      x1[u] = x;
+      storeLaneRow<trendLayout>(trend, values, u, x);
     }
-    if constexpr (trendLayout == LaneLayout::valueRuns) {
-      if (i < banded && i % vectorDoubles == 0) scatterBand(rows, i, trend);
-    }
-  }
-  if constexpr (trendLayout == LaneLayout::valueRuns) {
-    for (std::int32_t j = banded; j < n; ++j) scatterRow(rows, j, trend);
   }
 }
 

@@ -22,7 +22,8 @@ namespace quillane {
 
 // How the series of a group of lanes lie: lanesAdjacent, laneOffsets[l] = l for every lane (a
 // row of lanes is one vector load or store); valueRuns, valueStride 1 (each lane's values one
-// after another, moved to and from rows of lanes in square tiles); strided, anything else.
+// after another, moved to and from rows of lanes in square tiles turned over in registers, a
+// band of vectorDoubles rows at a time); strided, anything else.
 enum class LaneLayout { lanesAdjacent, valueRuns, strided };
 
 // The series of a group of lanes in a caller's array: value j of lane l at
@@ -46,8 +47,9 @@ struct LaneKernel {
   // The trends of `lanes` series of n >= 2 values for the n-row factorisation `factors`; when
   // `entries` (the assembled rows of the matrix, assembleRows) is given, the factorisation is
   // computed from them into `factors` along the way (factoriseTrend's values), its chain
-  // running beside the lanes'. buffer: (n + 3) * lanes doubles of working storage. Every series
-  // value is read before the first trend value is written, so trend may be series.
+  // running beside the lanes'. buffer: (n + 3) * lanes doubles of working storage (n rows of
+  // lanes of w from its first 64-byte line). Every series value is read before the first trend
+  // value is written, so trend may be series.
   void (*solveLanes)(const BandRow* entries, RowFactor* factors, std::int32_t n,
                      LaneSeries<const double> series, double* buffer, LaneSeries<double> trend);
   // Window l is series[l .. l + n - 1], for l < rollingLanes; lastValues[l] receives the last

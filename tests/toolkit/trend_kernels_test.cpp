@@ -137,6 +137,76 @@ TEST_P(TrendKernel, ManySeriesInPlace) {
   }
 }
 
+// Series whose values lie one after another move between the caller's runs and the lanes in
+// bands of eight rows, and the rows past the last whole band one by one: every length from the
+// shortest the kernels take to beyond three bands (each remainder, a last row that opens a band
+// or closes one; values and specials), one after another in and out, in place, and into a trend
+// laid out otherwise, with the last group of lanes part-filled.
+TEST_P(TrendKernel, ValueRunsAtEveryBandRemainder) {
+  const LaneKernel& kernel = kernelUnderTest();
+  RandomInputs random(0x3a17c0e2);
+  const std::vector<double> block = randomBlock(random);
+  const std::int32_t count = kernel.lanes + 3;
+  for (std::int32_t n = 4; n <= 3 * 8 + 1; ++n) {
+    const std::vector<double> series = random.series(n * count, 0.02);
+    const std::ptrdiff_t m = n, k = count;
+    struct Target {
+      const char* name;
+      std::ptrdiff_t seriesStride, valueStride;
+      bool inPlace;
+    };
+    for (const Target& target : {Target{"runs", m, 1, false}, Target{"in place", m, 1, true},
+                                 Target{"side by side", 1, k, false}}) {
+      GuardedArray trend(series.size());
+      if (target.inPlace) {
+        for (std::size_t i = 0; i < series.size(); ++i) trend[i] = series[i];
+      }
+      solveHPFMany(kernel, block.data(), n, count,
+                   {target.inPlace ? trend.data() : series.data(), m, 1},
+                   {trend.data(), target.seriesStride, target.valueStride});
+      ASSERT_TRUE(trend.guardsIntact());
+      for (std::int32_t s = 0; s < count; ++s) {
+        const std::vector<double> expected = windowTrend(block, n, 0, series.data() + s * m);
+        for (std::int32_t j = 0; j < n; ++j) {
+          ASSERT_TRUE(sameValue(trend[s * target.seriesStride + j * target.valueStride],
+                                expected[j]))
+              << target.name << ", n " << n << ", series " << s << ", value " << j;
+        }
+      }
+    }
+  }
+}
+
+// Series side by side keep w in the trend while a group's rows of w fit the caches and in the
+// buffer beyond (a few MiB): a length past that bound for every kernel, out of place and in
+// place, one full group and one part-filled.
+TEST_P(TrendKernel, LongSeriesSideBySide) {
+  const LaneKernel& kernel = kernelUnderTest();
+  RandomInputs random(0x3a17c0e3);
+  const std::vector<double> block = randomBlock(random);
+  const std::int32_t n = 40000, count = kernel.lanes + 1;
+  ASSERT_GT(std::int64_t{n} * kernel.lanes * 8, std::int64_t{4} << 20);
+  const std::vector<double> series = random.series(n * count, 0.001);
+  for (const bool inPlace : {false, true}) {
+    GuardedArray trend(series.size());
+    if (inPlace) {
+      for (std::size_t i = 0; i < series.size(); ++i) trend[i] = series[i];
+    }
+    solveHPFMany(kernel, block.data(), n, count, {inPlace ? trend.data() : series.data(), 1, count},
+                 {trend.data(), 1, count});
+    ASSERT_TRUE(trend.guardsIntact());
+    std::vector<double> one(static_cast<std::size_t>(n));
+    for (std::int32_t k = 0; k < count; ++k) {
+      for (std::int32_t j = 0; j < n; ++j) one[j] = series[k + j * count];
+      const std::vector<double> expected = windowTrend(block, n, 0, one.data());
+      for (std::int32_t j = 0; j < n; ++j) {
+        ASSERT_TRUE(sameValue(trend[k + j * count], expected[j]))
+            << (inPlace ? "in place" : "apart") << ", series " << k << ", value " << j;
+      }
+    }
+  }
+}
+
 TEST_P(TrendKernel, RollingLastValuesAsWindowSolves) {
   const LaneKernel& kernel = kernelUnderTest();
   RandomInputs random(0x3a17c0e0);
