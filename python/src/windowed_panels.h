@@ -46,6 +46,8 @@ struct PanelLayout {
 
   // The series one after another, as the toolkit reads them.
   bool runs() const { return valueStride == 1 && (series <= 1 || seriesStride == values); }
+  // Neighbouring series closer than neighbouring values.
+  bool sideBySide() const { return std::abs(valueStride) > std::abs(seriesStride); }
 };
 
 inline PanelLayout panelLayout(const pybind11::array_t<double>& panel, const char* name) {
@@ -74,15 +76,19 @@ inline void gatherSeries(const PanelLayout& panel, std::int64_t first, std::int3
                          double* into) {
   const std::ptrdiff_t n = panel.values;
   const double* from = panel.data + first * panel.seriesStride;
-  if (std::abs(panel.valueStride) <= std::abs(panel.seriesStride)) {
+  if (!panel.sideBySide()) {
     for (std::ptrdiff_t j = 0; j < count; ++j) {
       const double* x = from + j * panel.seriesStride;
       for (std::ptrdiff_t i = 0; i < n; ++i) into[j * n + i] = x[i * panel.valueStride];
     }
-  } else {  // the series side by side: one value of each at a time
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
-      const double* x = from + i * panel.valueStride;
-      for (std::ptrdiff_t j = 0; j < count; ++j) into[j * n + i] = x[j * panel.seriesStride];
+  } else {  // the series side by side: a tile of values of all of them at a time (from L1)
+    constexpr std::ptrdiff_t tile = 64;
+    for (std::ptrdiff_t begin = 0; begin < n; begin += tile) {
+      const std::ptrdiff_t end = std::min(n, begin + tile);
+      for (std::ptrdiff_t j = 0; j < count; ++j) {
+        const double* x = from + j * panel.seriesStride;
+        for (std::ptrdiff_t i = begin; i < end; ++i) into[j * n + i] = x[i * panel.valueStride];
+      }
     }
   }
 }
@@ -154,49 +160,53 @@ int forEachPanelChunk(const PanelLayout& x, const PanelLayout* centre, std::int3
     std::ptrdiff_t step = stepFor(n * (inputs + (pairs > 1 ? 2 * pairs : 0)));
     const bool ownPairs = pairs > 1 && !(begin == 0 && end == x.series && step >= end);
     if (!ownPairs) step = stepFor(n * inputs);
-    const std::ptrdiff_t block = step * n;
-    const std::ptrdiff_t ownDoubles =
-        block * ((gatherX ? 1 : 0) + (gatherCentre ? 1 : 0) + (ownPairs ? 2 * pairs : 0));
+    // Series side by side give a cache line of neighbours per value: they are gathered at
+    // least a line's worth at a time, and the chunks go through them.
+    const bool byLines = (gatherX && x.sideBySide()) || (gatherCentre && centre->sideBySide());
+    const std::ptrdiff_t group = byLines ? std::max<std::ptrdiff_t>(step, lineDoubles) : step;
+    const std::ptrdiff_t ownDoubles = group * n * ((gatherX ? 1 : 0) + (gatherCentre ? 1 : 0)) +
+                                      (ownPairs ? 2 * pairs * step * n : 0);
     std::unique_ptr<double[]> own;
     if (ownDoubles > 0) {
       own.reset(new (std::nothrow) double[static_cast<std::size_t>(ownDoubles)]);
       if (!own) return static_cast<int>(QUILLANE_ERROR_NO_MEMORY);
     }
     double* ownSeries = own.get();
-    double* ownCentre = ownSeries + (gatherX ? block : 0);
-    double* ownUpper = ownCentre + (gatherCentre ? block : 0);
+    double* ownCentre = ownSeries + (gatherX ? group * n : 0);
+    double* ownUpper = ownCentre + (gatherCentre ? group * n : 0);
     int status = QUILLANE_OK;
-    for (std::int64_t first = begin; first < end && status == QUILLANE_OK; first += step) {
-      PanelChunk chunk{first, static_cast<std::int32_t>(std::min<std::int64_t>(step, end - first)),
-                       x.data + first * n, nullptr, upper, lower};
-      if (gatherX) {
-        gatherSeries(x, first, chunk.count, ownSeries);
-        chunk.series = ownSeries;
-      }
-      if (centre != nullptr) {
-        chunk.centre = centre->data + first * n;
-        if (gatherCentre) {
-          gatherSeries(*centre, first, chunk.count, ownCentre);
-          chunk.centre = ownCentre;
+    for (std::int64_t from = begin; from < end && status == QUILLANE_OK; from += group) {
+      const auto gathered = static_cast<std::int32_t>(std::min<std::int64_t>(group, end - from));
+      if (gatherX) gatherSeries(x, from, gathered, ownSeries);
+      if (gatherCentre) gatherSeries(*centre, from, gathered, ownCentre);
+      for (std::int64_t first = from; first < from + gathered && status == QUILLANE_OK;
+           first += step) {
+        PanelChunk chunk{first,
+                         static_cast<std::int32_t>(
+                             std::min<std::int64_t>(step, from + gathered - first)),
+                         gatherX ? ownSeries + (first - from) * n : x.data + first * n, nullptr,
+                         upper, lower};
+        if (centre != nullptr) {
+          chunk.centre = gatherCentre ? ownCentre + (first - from) * n : centre->data + first * n;
         }
-      }
-      for (std::int32_t j = 0; j < chunk.count; ++j) {
-        nanCounts[first + j] = nanCount(chunk.series + j * n, n);
-      }
-      const std::ptrdiff_t chunkBlock = std::ptrdiff_t{chunk.count} * n;
-      if (ownPairs) {
-        chunk.upper = ownUpper;
-        chunk.lower = ownUpper + pairs * chunkBlock;
-      } else if (pairs > 0) {
-        chunk.upper = upper + first * n;
-        chunk.lower = lower + first * n;
-      }
-      status = call(chunk);
-      if (status != QUILLANE_OK || !ownPairs) continue;
-      for (std::int32_t p = 0; p < pairs; ++p) {
-        const std::ptrdiff_t at = p * panelBlock + first * n;
-        streamRun(upper + at, chunk.upper + p * chunkBlock, chunkBlock, nullptr);
-        streamRun(lower + at, chunk.lower + p * chunkBlock, chunkBlock, nullptr);
+        for (std::int32_t j = 0; j < chunk.count; ++j) {
+          nanCounts[first + j] = nanCount(chunk.series + j * n, n);
+        }
+        const std::ptrdiff_t chunkBlock = std::ptrdiff_t{chunk.count} * n;
+        if (ownPairs) {
+          chunk.upper = ownUpper;
+          chunk.lower = ownUpper + pairs * chunkBlock;
+        } else if (pairs > 0) {
+          chunk.upper = upper + first * n;
+          chunk.lower = lower + first * n;
+        }
+        status = call(chunk);
+        if (status != QUILLANE_OK || !ownPairs) continue;
+        for (std::int32_t p = 0; p < pairs; ++p) {
+          const std::ptrdiff_t at = p * panelBlock + first * n;
+          streamRun(upper + at, chunk.upper + p * chunkBlock, chunkBlock, nullptr);
+          streamRun(lower + at, chunk.lower + p * chunkBlock, chunkBlock, nullptr);
+        }
       }
     }
     if (ownPairs) streamedOut();
