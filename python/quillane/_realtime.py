@@ -13,7 +13,7 @@ import numpy as np
 from . import _quillane
 from ._arrays import as_integer, as_real, read_panel, worker_count
 from ._lazy import accepts_lazy
-from ._missing import apply_policy, check_policy
+from ._missing import apply_policy, check_policy, warn_missing
 from ._trend import smoothing_block
 
 BandsPoint = namedtuple("BandsPoint", "line sigma upper lower")
@@ -58,26 +58,39 @@ def _window_of(window, n, least=1):
 
 
 def _drawn(data, factors, upper, lower):
-    """(upper, lower) of each factor greater than 0, named by the factor's place."""
-    return [(data.like(upper[p], f"upper{p + 1}"), data.like(lower[p], f"lower{p + 1}"))
-            for p, f in enumerate(factors) if f > 0.0]
+    """(upper, lower) of each factor greater than 0, named by the factor's place; upper and
+    lower hold the drawn pairs alone, in order."""
+    places = [p for p, f in enumerate(factors) if f > 0.0]
+    return [(data.like(upper[d], f"upper{p + 1}"), data.like(lower[d], f"lower{p + 1}"))
+            for d, p in enumerate(places)]
 
 
-def _policy(data, nan_policy, function, effect):
+def _policy(data, nan_policy, function):
+    """Checks the policy, and under 'raise' the values, before anything is computed."""
     check_policy(nan_policy, function,
                  cannot_omit="each window's sigma runs over all of its values")
-    apply_policy(data, nan_policy, spread=(
-        effect, "fill them, or pass nan_policy='raise' to refuse them"))
+    apply_policy(data, nan_policy)
+
+
+def _warn_counted(data, nan_policy, counted, effect):
+    """The MissingValueWarning under 'propagate' from the missing values the binding counted
+    while it read x (NaN in the values: missing entries hold NaN there)."""
+    if nan_policy == "propagate":
+        warn_missing(data, *counted, effect,
+                     "fill them, or pass nan_policy='raise' to refuse them")
+
+
+def _series_of(data):
+    """The panel's values as (K, n), in the layout they came in (the binding reads strides)."""
+    return data.values if data.is_panel else data.values[np.newaxis]
 
 
 def rolling_sigma_bands(x, centre, factors, window, nan_policy, axis=0, workers=None):
     """sigma_bands(..., window=w): see its help."""
     data = read_panel(x, "x", axis)
-    values = np.atleast_2d(data.values)
-    width = _window_of(window, values.shape[-1])
+    width = _window_of(window, data.values.shape[-1])
     factor_values = read_factors(factors, "sigma_bands")
-    _policy(data, nan_policy, "sigma_bands",
-            "sigma and the bands NaN in every window that holds one")
+    _policy(data, nan_policy, "sigma_bands")
     line = None
     if centre is not None:
         line = read_panel(centre, "centre", axis)
@@ -86,12 +99,15 @@ def rolling_sigma_bands(x, centre, factors, window, nan_policy, axis=0, workers=
                              f"{line.values.shape}")
         if nan_policy == "raise":
             apply_policy(line, "raise")
-        line = np.ascontiguousarray(np.atleast_2d(line.values))
-    mid, sigma, upper, lower = _quillane.bands_rolling(
-        np.ascontiguousarray(values), line, width, factor_values, worker_count(workers))
+        line = _series_of(line)
+    upper, lower, *counted = _quillane.bands_rolling(
+        _series_of(data), line, width, [f for f in factor_values if f > 0.0],
+        worker_count(workers))
+    _warn_counted(data, nan_policy, counted,
+                  "sigma and the bands NaN in every window that holds one")
     shape = data.values.shape
-    upper = upper.reshape((len(factor_values),) + shape)
-    lower = lower.reshape((len(factor_values),) + shape)
+    upper = upper.reshape((len(upper),) + shape)
+    lower = lower.reshape((len(lower),) + shape)
     return _drawn(data, factor_values, upper, lower)
 
 
@@ -161,19 +177,19 @@ def regression_channel(x, window, degree=1, factors=None, *, nan_policy="propaga
     [nan, nan, 3.0, 4.833333333333]
     """
     data = read_panel(x, "x", axis)
-    values = np.atleast_2d(data.values)
     terms = as_integer(degree, "degree") + 1
     if not 1 <= terms <= 9:
         raise ValueError(f"degree must be between 0 and 8, got {terms - 1}")
-    width = _window_of(window, values.shape[-1], least=terms)
+    width = _window_of(window, data.values.shape[-1], least=terms)
     factor_values = read_factors(factors, "regression_channel", allow_none=True)
-    _policy(data, nan_policy, "regression_channel",
-            "the channel NaN in every window that holds one")
-    line, slope, sigma, upper, lower = _quillane.regression_channel(
-        np.ascontiguousarray(values), width, terms - 1, factor_values, worker_count(workers))
+    _policy(data, nan_policy, "regression_channel")
+    line, slope, sigma, upper, lower, *counted = _quillane.regression_channel(
+        _series_of(data), width, terms - 1, [f for f in factor_values if f > 0.0],
+        worker_count(workers))
+    _warn_counted(data, nan_policy, counted, "the channel NaN in every window that holds one")
     shape = data.values.shape
-    upper = upper.reshape((len(factor_values),) + shape)
-    lower = lower.reshape((len(factor_values),) + shape)
+    upper = upper.reshape((len(upper),) + shape)
+    lower = lower.reshape((len(lower),) + shape)
     return Channel(data.like(line.reshape(shape), "channel"),
                    data.like(slope.reshape(shape), "slope"),
                    data.like(sigma.reshape(shape), "sigma"),

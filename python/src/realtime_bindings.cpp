@@ -1,7 +1,8 @@
 // Rolling bands, the regression channel and the streaming states over the toolkit. The Python
-// layer (quillane/_realtime.py) checks the arguments and hands over C-ordered float64 panels of
-// K series of n values; here the extents are checked again, fresh outputs are allocated and the
-// library runs with the interpreter lock released, the series split over `workers` threads.
+// layer (quillane/_realtime.py) checks the arguments and hands over float64 panels of K series
+// of n values in any layout; here the extents are checked again, fresh outputs are allocated
+// and the library runs with the interpreter lock released, the series split over `workers`
+// threads a chunk at a time (windowed_panels.h).
 #include "realtime_bindings.h"
 
 #include <pybind11/numpy.h>
@@ -20,154 +21,109 @@
 #include "quillane_toolkit.h"
 
 #include "library_call.h"
-#include "series_threads.h"
+#include "windowed_panels.h"
 
 namespace py = pybind11;
 
 namespace quillane::python {
 namespace {
 
-using Panel = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using Panel = py::array_t<double>;
 using Block = py::array_t<double, py::array::c_style | py::array::forcecast>;
-
-struct PanelExtent {
-  std::int32_t series, values;
-};
-
-PanelExtent extentOf(const Panel& panel, const char* name) {
-  if (panel.ndim() != 2) throw py::value_error(std::string(name) + " must be two-dimensional");
-  if (panel.shape(0) > INT32_MAX || panel.shape(1) > INT32_MAX) {
-    throw py::value_error(std::string(name) + " is too large for 32-bit counts");
-  }
-  return {static_cast<std::int32_t>(panel.shape(0)), static_cast<std::int32_t>(panel.shape(1))};
-}
 
 std::vector<double> checkedFactors(const std::vector<double>& factors) {
   if (factors.size() > 3) throw py::value_error("at most 3 factors");
   return factors;
 }
 
-py::array_t<double> panelLike(const PanelExtent& e) {
+// The factors of the pairs to draw, each above 0: the pairs the Python layer returns.
+std::vector<double> drawnFactors(const std::vector<double>& factors) {
+  for (const double f : checkedFactors(factors)) {
+    if (!(f > 0.0)) throw py::value_error("every factor of a drawn pair must be above 0");
+  }
+  return factors;
+}
+
+py::array_t<double> panelLike(const PanelLayout& e) {
   return py::array_t<double>({py::ssize_t{e.series}, py::ssize_t{e.values}});
 }
 
-// One panel per band pair, NaN where a pair is not drawn (factor not above 0: the library
-// never touches its block, and writes every value of the others).
-py::array_t<double> bandBlocks(const PanelExtent& e, const std::vector<double>& factors) {
-  const auto blocks = static_cast<py::ssize_t>(factors.size());
-  py::array_t<double> out({blocks, py::ssize_t{e.series}, py::ssize_t{e.values}});
-  const auto block = static_cast<std::size_t>(e.series) * static_cast<std::size_t>(e.values);
-  for (std::size_t p = 0; p < factors.size(); ++p) {
-    if (!(factors[p] > 0.0)) {
-      std::fill_n(out.mutable_data() + p * block, block, std::numeric_limits<double>::quiet_NaN());
-    }
-  }
-  return out;
+py::array_t<double> pairBlocks(const PanelLayout& e, std::size_t pairs) {
+  return py::array_t<double>(
+      {static_cast<py::ssize_t>(pairs), py::ssize_t{e.series}, py::ssize_t{e.values}});
 }
 
-// Runs call(begin, count, upper, lower) on ranges of the series, `workers` threads at a time
-// (forEachSeriesRange: the same bits for any count), the calling thread's lock released:
-// call computes series begin .. begin + count - 1 into the outputs at series begin, and its
-// pair blocks into upper and lower. A call of every series writes the panel's pair blocks
-// (pairs, K, n) in place; a call of fewer lays its blocks count n apart rather than K n, so a
-// thread's range goes a few series at a time through pair blocks of its own (about a MiB, so
-// they stay in cache), copied to their places. workPerValue: the operations per value (a
-// window's width or a multiple), which decide how many threads are worth starting.
-template <class RangeCall>
-int forEachSeriesRangeOf(const PanelExtent& e, std::int64_t workPerValue, int workers,
-                         py::ssize_t pairs, double* upper, double* lower, RangeCall&& call) {
-  constexpr std::ptrdiff_t ownDoubles = std::ptrdiff_t{1} << 17;
-  const std::ptrdiff_t n = std::max<std::ptrdiff_t>(e.values, 1);
-  const std::ptrdiff_t panelBlock = std::ptrdiff_t{e.series} * e.values;
-  const std::ptrdiff_t step =
-      std::max<std::ptrdiff_t>(1, ownDoubles / (2 * std::max<py::ssize_t>(pairs, 1) * n));
+// Runs forEachPanelChunk without the interpreter lock and gives (NaN count, the series that
+// hold one) of x, for the Python layer's missing-value warning.
+template <class Call>
+py::tuple runOverPanel(const PanelLayout& x, const PanelLayout* centre, std::size_t pairs,
+                       py::array_t<double>& upper, py::array_t<double>& lower,
+                       std::int64_t workPerValue, std::int64_t workers, Call&& call) {
+  std::vector<std::int64_t> nanCounts(static_cast<std::size_t>(x.series), 0);
+  double* u = upper.mutable_data();
+  double* lo = lower.mutable_data();
   int status = QUILLANE_OK;
   callLibrary([&] {
-    status = forEachSeriesRange(e.series, n * workPerValue, workers, 1,
-                                [&](std::int64_t begin, std::int64_t end) -> int {
-      if (end - begin == e.series || pairs == 0) {
-        return call(begin, static_cast<std::int32_t>(end - begin), upper, lower);
-      }
-      // NaN once: the library never touches a disabled pair's block.
-      const std::ptrdiff_t ownSize = 2 * pairs * step * n;
-      const std::unique_ptr<double[]> own(new (std::nothrow) double[ownSize]);
-      if (!own) return static_cast<int>(QUILLANE_ERROR_NO_MEMORY);
-      std::fill_n(own.get(), ownSize, std::numeric_limits<double>::quiet_NaN());
-      for (std::int64_t first = begin; first < end; first += step) {
-        const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(step, end - first));
-        const std::ptrdiff_t block = std::ptrdiff_t{count} * e.values;
-        double* ownLower = own.get() + pairs * block;
-        const int result = call(first, count, own.get(), ownLower);
-        if (result != QUILLANE_OK) return result;
-        for (py::ssize_t p = 0; p < pairs; ++p) {
-          const std::ptrdiff_t at = p * panelBlock + first * e.values;
-          std::copy_n(own.get() + p * block, block, upper + at);
-          std::copy_n(ownLower + p * block, block, lower + at);
-        }
-      }
-      return static_cast<int>(QUILLANE_OK);
-    });
+    status = forEachPanelChunk(x, centre, static_cast<std::int32_t>(pairs), u, lo, workPerValue,
+                               checkedWorkers(workers), nanCounts.data(), call);
   });
-  return status;
+  raiseForToolkitStatus(status);
+  std::int64_t total = 0;
+  py::list holding;
+  for (std::size_t k = 0; k < nanCounts.size(); ++k) {
+    total += nanCounts[k];
+    if (nanCounts[k] > 0) holding.append(k);
+  }
+  return py::make_tuple(total, holding);
 }
 
-// (line, sigma, upper, lower): upper and lower of shape (pairs, K, n).
+// (upper, lower, NaN in x, the series holding one): upper and lower (pairs, K, n), one pair
+// per factor, each above 0. The line and sigma are not asked of the library.
 py::tuple rollingBands(const Panel& x, const std::optional<Panel>& centre, std::int64_t window,
                        const std::vector<double>& given, std::int64_t workers) {
-  const PanelExtent e = extentOf(x, "x");
-  if (centre && (extentOf(*centre, "centre").series != e.series ||
-                 extentOf(*centre, "centre").values != e.values)) {
-    throw py::value_error("centre must have the shape of x");
+  const PanelLayout e = panelLayout(x, "x");
+  std::optional<PanelLayout> line;
+  if (centre) {
+    line = panelLayout(*centre, "centre");
+    if (line->series != e.series || line->values != e.values) {
+      throw py::value_error("centre must have the shape of x");
+    }
   }
   if (window < 1 || window > e.values) throw py::value_error("window out of range");
-  const std::vector<double> factors = checkedFactors(given);
-  const auto pairs = static_cast<py::ssize_t>(factors.size());
-  py::array_t<double> line = panelLike(e), sigma = panelLike(e);
-  py::array_t<double> upper = bandBlocks(e, factors), lower = bandBlocks(e, factors);
-  const double* series = x.data();
-  const double* line0 = centre ? centre->data() : nullptr;
-  double *l = line.mutable_data(), *s = sigma.mutable_data(), *u = upper.mutable_data(),
-         *lo = lower.mutable_data();
-  const std::ptrdiff_t n = e.values;
-  const int status = forEachSeriesRangeOf(
-      e, window, checkedWorkers(workers), pairs, u, lo,
-      [&](std::int64_t begin, std::int32_t count, double* upperAt, double* lowerAt) {
-        const std::ptrdiff_t at = begin * n;
-        return quillane_bands_rolling(e.values, count, static_cast<std::int32_t>(window),
-                                      static_cast<std::int32_t>(pairs), factors.data(),
-                                      series + at, line0 != nullptr ? line0 + at : nullptr,
-                                      l + at, s + at, upperAt, lowerAt);
+  const std::vector<double> factors = drawnFactors(given);
+  py::array_t<double> upper = pairBlocks(e, factors.size()), lower = pairBlocks(e, factors.size());
+  const py::tuple missing = runOverPanel(
+      e, line ? &*line : nullptr, factors.size(), upper, lower, window, workers,
+      [&](const PanelChunk& c) {
+        return quillane_bands_rolling(e.values, c.count, static_cast<std::int32_t>(window),
+                                      static_cast<std::int32_t>(factors.size()), factors.data(),
+                                      c.series, c.centre, nullptr, nullptr, c.upper, c.lower);
       });
-  raiseForToolkitStatus(status);
-  return py::make_tuple(line, sigma, upper, lower);
+  return py::make_tuple(upper, lower, missing[0], missing[1]);
 }
 
-// (line, slope, sigma, upper, lower).
+// (line, slope, sigma, upper, lower, NaN in x, the series holding one).
 py::tuple regressionChannel(const Panel& x, std::int64_t window, std::int64_t degree,
                             const std::vector<double>& given, std::int64_t workers) {
-  const PanelExtent e = extentOf(x, "x");
+  const PanelLayout e = panelLayout(x, "x");
   if (degree < 0 || degree > 8 || window < degree + 1 || window > e.values) {
     throw py::value_error("window or degree out of range");
   }
-  const std::vector<double> factors = checkedFactors(given);
-  const auto pairs = static_cast<py::ssize_t>(factors.size());
+  const std::vector<double> factors = drawnFactors(given);
   py::array_t<double> line = panelLike(e), slope = panelLike(e), sigma = panelLike(e);
-  py::array_t<double> upper = bandBlocks(e, factors), lower = bandBlocks(e, factors);
-  const double* series = x.data();
-  double *l = line.mutable_data(), *sl = slope.mutable_data(), *s = sigma.mutable_data(),
-         *u = upper.mutable_data(), *lo = lower.mutable_data();
+  py::array_t<double> upper = pairBlocks(e, factors.size()), lower = pairBlocks(e, factors.size());
+  double *l = line.mutable_data(), *sl = slope.mutable_data(), *s = sigma.mutable_data();
   const std::ptrdiff_t n = e.values;
-  const int status = forEachSeriesRangeOf(
-      e, window * (degree + 2), checkedWorkers(workers), pairs, u, lo,
-      [&](std::int64_t begin, std::int32_t count, double* upperAt, double* lowerAt) {
-        const std::ptrdiff_t at = begin * n;
+  const py::tuple missing = runOverPanel(
+      e, nullptr, factors.size(), upper, lower, window * (degree + 2), workers,
+      [&](const PanelChunk& c) {
+        const std::ptrdiff_t at = c.first * n;
         return quillane_regression_channel(
-            e.values, count, static_cast<std::int32_t>(window), static_cast<std::int32_t>(degree),
-            static_cast<std::int32_t>(pairs), factors.data(), series + at, l + at, sl + at,
-            s + at, upperAt, lowerAt);
+            e.values, c.count, static_cast<std::int32_t>(window), static_cast<std::int32_t>(degree),
+            static_cast<std::int32_t>(factors.size()), factors.data(), c.series, l + at, sl + at,
+            s + at, c.upper, c.lower);
       });
-  raiseForToolkitStatus(status);
-  return py::make_tuple(line, slope, sigma, upper, lower);
+  return py::make_tuple(line, slope, sigma, upper, lower, missing[0], missing[1]);
 }
 
 // One streaming state in memory of its own; the config's block lives beside it.

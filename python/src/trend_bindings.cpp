@@ -18,11 +18,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define QUILLANE_PYTHON_STREAMING_STORES 1
-#endif
-
 #include "quillane.h"
 #include "quillane_toolkit.h"
 
@@ -32,6 +27,7 @@
 #include "arguments.h"
 #include "library_call.h"
 #include "series_threads.h"
+#include "streaming_copy.h"
 
 namespace py = pybind11;
 
@@ -136,51 +132,6 @@ void eachSeries(const PanelShape& shape, int workers, PerSeries&& perSeries,
 // more allocation per call (on glibc's default heap, a mapping faulted in afresh).
 constexpr std::int64_t panelFromMemoryValues = std::int64_t{1} << 19;
 constexpr std::int64_t groupInCacheDoubles = std::int64_t{1} << 18;
-constexpr std::int64_t lineDoubles = 8;  // a 64-byte cache line
-
-inline void prefetchLine(const double* value) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(value, 0, 3);
-#elif defined(QUILLANE_PYTHON_STREAMING_STORES)
-  _mm_prefetch(reinterpret_cast<const char*>(value), _MM_HINT_T0);
-#else
-  (void)value;
-#endif
-}
-
-// Asks for every cache line of values[0 .. count) (count >= 1).
-void fetchAhead(const double* values, std::int64_t count) {
-  for (std::int64_t i = 0; i < count; i += lineDoubles) prefetchLine(values + i);
-  prefetchLine(values + count - 1);
-}
-
-// to[0 .. count) = from[0 .. count) (count >= 1), bypassing the cache where the processor
-// can; with `ahead` (a run of count values, or null) fetched line by line in the same pass.
-void streamRun(double* to, const double* from, std::int64_t count, const double* ahead) {
-#if defined(QUILLANE_PYTHON_STREAMING_STORES)
-  std::int64_t i = 0;
-  if (reinterpret_cast<std::uintptr_t>(to) % 16 != 0) {
-    to[0] = from[0];
-    i = 1;
-  }
-  for (; i + lineDoubles <= count; i += lineDoubles) {
-    if (ahead != nullptr) prefetchLine(ahead + i);
-    for (std::int64_t pair = 0; pair < lineDoubles; pair += 2) {
-      _mm_stream_pd(to + i + pair, _mm_loadu_pd(from + i + pair));
-    }
-  }
-  for (; i + 2 <= count; i += 2) _mm_stream_pd(to + i, _mm_loadu_pd(from + i));
-  if (i < count) to[i] = from[i];
-  if (ahead != nullptr) {
-    prefetchLine(ahead);
-    prefetchLine(ahead + count - 1);
-  }
-#else
-  std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(double));
-  if (ahead != nullptr) fetchAhead(ahead, count);
-#endif
-}
-
 // One thread's share of a panel of runs (value stride 1) into the fresh C-order result
 // `trend`: the groups it claims, one call each, with its own workspace and staging block,
 // obtained before it writes anything. The next group is claimed, and fetched, while the
@@ -215,9 +166,7 @@ int trendOfClaimedGroups(const double* coefficients, std::int32_t n, const doubl
     begin = nextBegin;
     end = nextEnd;
   }
-#if defined(QUILLANE_PYTHON_STREAMING_STORES)
-  _mm_sfence();  // the streamed lines reach memory before the thread reports its share done
-#endif
+  streamedOut();
   return status;
 }
 

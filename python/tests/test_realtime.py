@@ -185,3 +185,68 @@ def test_one_pair_under_omit_takes_sigma_over_the_pairs_present():
     (expected, _), = quillane.sigma_bands(x[kept], centre[kept], (2,))
     assert_same_bits(upper[kept], expected)
     np.testing.assert_allclose(upper - centre, upper[0] - centre[0], rtol=1e-12)  # one sigma
+
+
+# Panels as numpy and pandas lay them out: each a (K, n) view of the same 23 series.
+LAYOUTS = {
+    "rows": lambda p: (p.T.copy(), 1),                       # series one after another
+    "columns": lambda p: (p, 0),                             # series side by side
+    "rows apart": lambda p: (np.repeat(p.T, 2, axis=0)[::2], 1),  # rows not adjacent
+    "reversed": lambda p: (p[::-1, ::-1], 0),                # negative strides
+    "frame": lambda p: (pd.DataFrame(p), 0),                 # a DataFrame of a 2-d array
+    "frame of runs": lambda p: (pd.DataFrame(p.T.copy()).T, 0),
+}
+
+
+@pytest.mark.parametrize("layout", LAYOUTS.values(), ids=LAYOUTS.keys())
+@pytest.mark.parametrize("workers", [None, 3])
+def test_every_layout_gives_each_series_alone_to_the_bit(layout, workers):
+    x, axis = layout(PANEL)
+    centre, _ = layout(PANEL[:, ::-1] * 0.999)
+    series = np.asarray(x).T if axis == 0 else np.asarray(x)
+    centres = np.asarray(centre).T if axis == 0 else np.asarray(centre)
+    about = quillane.sigma_bands(x, centre, (2, 0, 1), window=20, axis=axis, workers=workers)
+    around = quillane.sigma_bands(x, None, (0, 3), window=9, axis=axis, workers=workers)
+    channel = quillane.regression_channel(x, 30, 2, (1, 2, 3), axis=axis, workers=workers)
+    for k in (0, 5, 22):
+        def at(result):
+            result = np.asarray(result)
+            return result[:, k] if axis == 0 else result[k]
+        alone = quillane.sigma_bands(series[k].copy(), centres[k].copy(), (2, 0, 1), window=20)
+        for (u, l), (su, sl) in zip(about, alone):
+            assert_same_bits(at(u), su)
+            assert_same_bits(at(l), sl)
+        for (u, _), (su, _) in zip(around, quillane.sigma_bands(series[k].copy(), None, (0, 3),
+                                                                 window=9)):
+            assert_same_bits(at(u), su)
+        single = quillane.regression_channel(series[k].copy(), 30, 2, (1, 2, 3))
+        for got, expected in zip(channel[:3], single[:3]):
+            assert_same_bits(at(got), expected)
+        assert_same_bits(at(channel.bands[2][1]), single.bands[2][1])
+    if isinstance(x, pd.DataFrame):
+        assert [list(u.columns)[:1] for u, _ in about] == [["0_upper1"], ["0_upper3"]]
+
+
+@pytest.mark.parametrize("call, effect", [
+    (lambda x, **k: quillane.sigma_bands(x, None, (2,), window=20, **k), "sigma and the bands"),
+    (lambda x, **k: quillane.regression_channel(x, 30, **k), "the channel NaN"),
+], ids=["sigma_bands", "regression_channel"])
+def test_missing_values_of_a_panel_are_counted_where_the_library_reads_them(call, effect):
+    frame = pd.DataFrame(PANEL, columns=[f"s{k}" for k in range(23)])
+    frame.iloc[[3, 4000], 7] = np.nan
+    frame.iloc[5999, 19] = np.nan
+    frame.iloc[10, 2] = np.inf  # a value, not a gap
+    for x in (frame, frame.to_numpy().T.copy()):
+        axis = 0 if isinstance(x, pd.DataFrame) else 1
+        for workers in (None, 4):
+            with pytest.warns(quillane.MissingValueWarning) as caught:
+                call(x, axis=axis, workers=workers)
+            message = str(caught[0].message)
+            assert len(caught) == 1 and "x holds 3 missing values" in message, message
+            first = "x['s7']" if axis == 0 else "series 7 of x"
+            assert f"in 2 of its 23 series (first: {first})" in message and effect in message
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        call(frame.fillna(0.0))  # the infinity is left: a value, not a gap
+    with pytest.raises(ValueError, match=r"x\['s2'\]\[10\] is not finite \(inf\)"):
+        call(frame, nan_policy="raise")
