@@ -74,14 +74,21 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
   }
   assembleRows(coefficientBlock, n, entries);
 
+  // The storage stays sized for kernel.lanes: a long series' narrower group uses less of it.
+  const bool longSeries = n > longSeriesRows(kernel.lanes) && series.valueStride == 1 &&
+                          trend.valueStride == 1;
+  const std::int32_t groupLanes = longSeries ? kernel.longSeriesLanes : lanes;
+  const auto solve = longSeries ? kernel.solveLongSeries : kernel.solveLanes;
   std::ptrdiff_t seriesOffsets[maxKernelLanes], trendOffsets[maxKernelLanes];
-  for (std::int32_t first = 0; first < seriesCount; first += lanes) {
-    const LaneLayout seriesLayout = groupOffsets(first, seriesCount, lanes, series.seriesStride,
-                                                 series.valueStride, seriesOffsets);
-    const LaneLayout trendLayout = groupOffsets(first, seriesCount, lanes, trend.seriesStride,
-                                                trend.valueStride, trendOffsets);
+  for (std::int32_t first = 0; first < seriesCount; first += groupLanes) {
+    const LaneLayout seriesLayout = groupOffsets(first, seriesCount, groupLanes,
+                                                 series.seriesStride, series.valueStride,
+                                                 seriesOffsets);
+    const LaneLayout trendLayout = groupOffsets(first, seriesCount, groupLanes,
+                                                trend.seriesStride, trend.valueStride,
+                                                trendOffsets);
     // The first group computes the factorisation that the others use.
-    kernel.solveLanes(first == 0 ? entries : nullptr, factors, n,
+    solve(first == 0 ? entries : nullptr, factors, n,
                       {series.values + first * series.seriesStride, seriesOffsets,
                        series.valueStride, seriesLayout},
                       buffer,

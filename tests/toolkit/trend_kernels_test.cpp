@@ -137,6 +137,39 @@ TEST_P(TrendKernel, ManySeriesInPlace) {
   }
 }
 
+// The trends of `count` series of n values stored one after another, each held to
+// HPFDLLnoLambda: out of place, in place, and into a trend laid out side by side.
+void solveRunsIntoEveryTarget(const LaneKernel& kernel, const std::vector<double>& block,
+                              std::int32_t n, std::int32_t count,
+                              const std::vector<double>& series) {
+  const std::ptrdiff_t m = n, k = count;
+  struct Target {
+    const char* name;
+    std::ptrdiff_t seriesStride, valueStride;
+    bool inPlace;
+  };
+  for (const Target& target : {Target{"runs", m, 1, false}, Target{"in place", m, 1, true},
+                               Target{"side by side", 1, k, false}}) {
+    GuardedArray trend(series.size());
+    if (target.inPlace) {
+      for (std::size_t i = 0; i < series.size(); ++i) trend[i] = series[i];
+    }
+    solveHPFMany(kernel, block.data(), n, count,
+                 {target.inPlace ? trend.data() : series.data(), m, 1},
+                 {trend.data(), target.seriesStride, target.valueStride});
+    ASSERT_TRUE(trend.guardsIntact());
+    std::vector<double> got(static_cast<std::size_t>(n));
+    for (std::int32_t s = 0; s < count; ++s) {
+      const std::vector<double> expected = windowTrend(block, n, 0, series.data() + s * m);
+      for (std::int32_t j = 0; j < n; ++j) {
+        got[j] = trend[s * target.seriesStride + j * target.valueStride];
+      }
+      ASSERT_EQ(firstDifference(got.data(), expected.data(), got.size()), -1)
+          << target.name << ", n " << n << ", series " << s;
+    }
+  }
+}
+
 // Series whose values lie one after another move between the caller's runs and the lanes in
 // bands of eight rows, and the rows past the last whole band one by one: every length from the
 // shortest the kernels take to beyond three bands (each remainder, a last row that opens a band
@@ -148,32 +181,24 @@ TEST_P(TrendKernel, ValueRunsAtEveryBandRemainder) {
   const std::vector<double> block = randomBlock(random);
   const std::int32_t count = kernel.lanes + 3;
   for (std::int32_t n = 4; n <= 3 * 8 + 1; ++n) {
-    const std::vector<double> series = random.series(n * count, 0.02);
-    const std::ptrdiff_t m = n, k = count;
-    struct Target {
-      const char* name;
-      std::ptrdiff_t seriesStride, valueStride;
-      bool inPlace;
-    };
-    for (const Target& target : {Target{"runs", m, 1, false}, Target{"in place", m, 1, true},
-                                 Target{"side by side", 1, k, false}}) {
-      GuardedArray trend(series.size());
-      if (target.inPlace) {
-        for (std::size_t i = 0; i < series.size(); ++i) trend[i] = series[i];
-      }
-      solveHPFMany(kernel, block.data(), n, count,
-                   {target.inPlace ? trend.data() : series.data(), m, 1},
-                   {trend.data(), target.seriesStride, target.valueStride});
-      ASSERT_TRUE(trend.guardsIntact());
-      for (std::int32_t s = 0; s < count; ++s) {
-        const std::vector<double> expected = windowTrend(block, n, 0, series.data() + s * m);
-        for (std::int32_t j = 0; j < n; ++j) {
-          ASSERT_TRUE(sameValue(trend[s * target.seriesStride + j * target.valueStride],
-                                expected[j]))
-              << target.name << ", n " << n << ", series " << s << ", value " << j;
-        }
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        solveRunsIntoEveryTarget(kernel, block, n, count, random.series(n * count, 0.02)));
+  }
+}
+
+// Long series whose values lie one after another go in the kernel's long-series group (narrower
+// where the kernel has one) once they pass longSeriesRows: lengths either side of the switch
+// (a whole last band and rows past it), out of place, in place and into a trend side by side
+// (which keeps the kernel's own group), with the last group part-filled in either group width.
+TEST_P(TrendKernel, LongSeriesGroupAroundItsSwitch) {
+  const LaneKernel& kernel = kernelUnderTest();
+  ASSERT_LE(kernel.longSeriesLanes, kernel.lanes);
+  RandomInputs random(0x3a17c0e4);
+  const std::vector<double> block = randomBlock(random);
+  const std::int32_t count = kernel.lanes + 3, bound = longSeriesRows(kernel.lanes);
+  for (const std::int32_t n : {bound, bound + 1, bound + 13}) {
+    ASSERT_NO_FATAL_FAILURE(
+        solveRunsIntoEveryTarget(kernel, block, n, count, random.series(n * count, 0.0)));
   }
 }
 
