@@ -317,9 +317,9 @@ struct LaneGroup {
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(buffer);
     double* rows = buffer + ((64 - start % 64) % 64) / sizeof(double);
     const std::int32_t banded = n - n % vectorDoubles;  // rows in whole bands of tiles
-    const bool wInTrend = trendLayout == LaneLayout::lanesAdjacent &&
-                          std::int64_t{n} * groupLanes * std::int64_t{sizeof(double)} <=
-                              wInTrendBytes;
+    const bool fromMemory =
+        std::int64_t{n} * groupLanes * std::int64_t{sizeof(double)} > wInTrendBytes;
+    const bool wInTrend = trendLayout == LaneLayout::lanesAdjacent && !fromMemory;
     const RowsOfW wRows =
         wInTrend ? RowsOfW{trend.values, trend.valueStride} : RowsOfW{rows, groupLanes};
 
@@ -336,7 +336,7 @@ struct LaneGroup {
 #pragma GCC unroll 16
       for (int u = 0; u < vectorsInFlight; ++u) {
         if constexpr (seriesLayout == LaneLayout::lanesAdjacent) {
-          if (!wInTrend) {
+          if (fromMemory) {
             prefetchAhead(values + u * vectorDoubles, prefetchRows * series.valueStride, 0);
           }
         }
@@ -386,7 +386,7 @@ struct LaneGroup {
                                    r.beta);
         x2[u] = x1[u];
         x1[u] = x;
-        if (trendLayout == LaneLayout::lanesAdjacent && !wInTrend) {
+        if (trendLayout == LaneLayout::lanesAdjacent && fromMemory) {
           prefetchAhead(values + u * vectorDoubles, -prefetchRows * trend.valueStride, 1);
           prefetchAhead(row + u * vectorDoubles, -prefetchRows * wRows.stride, 0);
         }
