@@ -117,9 +117,9 @@ inline void laneStarts(const LaneSeries<Value>& series, int u, Value* lane[vecto
 constexpr int prefetchBands = 2;
 // Rows of lanes read from and written to memory (series side by side whose group's rows of w
 // leave the caches) are asked for prefetchRows rows ahead of the sweep, forward for the series
-// and backward for w and the trend: with 64 series of 1e5 side by side, 2.0-2.3 against
-// 2.6-3.5 ns a value in alternating runs on a Zen 5 (AVX-512F), where the hardware prefetchers
-// alone leave the divider waiting on memory.
+// and backward for w and the trend: with 64 series of 1e5 side by side, 2.0-3.0 against
+// 2.6-3.5 ns a value in three alternating rounds on a Zen 5 (AVX-512F), faster in each, where
+// the hardware prefetchers alone leave the divider waiting on memory.
 constexpr int prefetchRows = 48;
 
 inline void prefetchAhead(const void* at, std::ptrdiff_t doubles, int forWrite) {
