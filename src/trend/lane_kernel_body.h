@@ -32,6 +32,13 @@ constexpr int longSeriesVectors = QUILLANE_LONG_SERIES_VECTORS;
 #else
 constexpr int longSeriesVectors = solveVectors;
 #endif
+#if defined(QUILLANE_SIDE_BY_SIDE_VECTORS)
+constexpr int sideBySideVectors = QUILLANE_SIDE_BY_SIDE_VECTORS;
+#else
+constexpr int sideBySideVectors = 0;
+#endif
+// The group instantiated for it (the solve's own where the kernel names none, never used then).
+constexpr int sideBySideGroupVectors = sideBySideVectors == 0 ? solveVectors : sideBySideVectors;
 #if defined(QUILLANE_ROLLING_VECTORS)
 constexpr int rollingVectors = QUILLANE_ROLLING_VECTORS;
 #else
@@ -39,7 +46,8 @@ constexpr int rollingVectors = solveVectors;
 #endif
 constexpr int rollingLanes = vectorDoubles * rollingVectors;
 static_assert(vectorDoubles * solveVectors <= maxKernelLanes && rollingLanes <= maxKernelLanes &&
-                  longSeriesVectors <= solveVectors,
+                  longSeriesVectors <= solveVectors &&
+                  vectorDoubles * sideBySideVectors <= maxKernelLanes,
               "lanes beyond the stated working storage");
 
 // Every loop over the vectors in flight below is unrolled, so that they live in registers.
@@ -311,7 +319,8 @@ struct LaneGroup {
 
   template <LaneLayout seriesLayout, LaneLayout trendLayout>
   static void solveLanesIn(const BandRow* entries, RowFactor* factors, std::int32_t n,
-                    LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
+                    LaneSeries<const double> series, double* buffer, LaneSeries<double> trend,
+                    bool wAlwaysInTrend = false) {
     // The rows start on a 64-byte line (so no vector of a row straddles two): the buffer's three
     // rows beyond n leave room to move them up by fewer than eight doubles.
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(buffer);
@@ -319,7 +328,8 @@ struct LaneGroup {
     const std::int32_t banded = n - n % vectorDoubles;  // rows in whole bands of tiles
     const bool fromMemory =
         std::int64_t{n} * groupLanes * std::int64_t{sizeof(double)} > wInTrendBytes;
-    const bool wInTrend = trendLayout == LaneLayout::lanesAdjacent && !fromMemory;
+    const bool wInTrend =
+        trendLayout == LaneLayout::lanesAdjacent && (wAlwaysInTrend || !fromMemory);
     const RowsOfW wRows =
         wInTrend ? RowsOfW{trend.values, trend.valueStride} : RowsOfW{rows, groupLanes};
 
@@ -411,6 +421,15 @@ struct LaneGroup {
     }
   }
 
+  // Series and trend both lanes adjacent, w kept in the trend at every length: the buffer is
+  // never touched.
+  static void solveSideBySide(const BandRow* entries, RowFactor* factors, std::int32_t n,
+                              LaneSeries<const double> series, double* buffer,
+                              LaneSeries<double> trend) {
+    solveLanesIn<LaneLayout::lanesAdjacent, LaneLayout::lanesAdjacent>(entries, factors, n, series,
+                                                                       buffer, trend, true);
+  }
+
   static void solveLanes(const BandRow* entries, RowFactor* factors, std::int32_t n,
                   LaneSeries<const double> series, double* buffer, LaneSeries<double> trend) {
     switch (series.layout) {
@@ -456,7 +475,11 @@ constexpr LaneKernel laneKernelNamed(const char* name) {
                     &LaneGroup<solveVectors>::solveLanes,
                     &lastValues,
                     LaneGroup<longSeriesVectors>::groupLanes,
-                    &LaneGroup<longSeriesVectors>::solveLanes};
+                    &LaneGroup<longSeriesVectors>::solveLanes,
+                    sideBySideVectors == 0 ? 0 : vectorDoubles * sideBySideVectors,
+                    sideBySideVectors == 0
+                        ? nullptr
+                        : &LaneGroup<sideBySideGroupVectors>::solveSideBySide};
 }
 
 }  // namespace

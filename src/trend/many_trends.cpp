@@ -74,26 +74,37 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
   }
   assembleRows(coefficientBlock, n, entries);
 
-  // The storage stays sized for kernel.lanes: a long series' narrower group uses less of it.
-  const bool longSeries = n > longSeriesRows(kernel.lanes) && series.valueStride == 1 &&
-                          trend.valueStride == 1;
-  const std::int32_t groupLanes = longSeries ? kernel.longSeriesLanes : lanes;
-  const auto solve = longSeries ? kernel.solveLongSeries : kernel.solveLanes;
+  // The storage stays sized for kernel.lanes: a long series' narrower group uses less of it,
+  // and the side-by-side group none.
   std::ptrdiff_t seriesOffsets[maxKernelLanes], trendOffsets[maxKernelLanes];
-  for (std::int32_t first = 0; first < seriesCount; first += groupLanes) {
-    const LaneLayout seriesLayout = groupOffsets(first, seriesCount, groupLanes,
-                                                 series.seriesStride, series.valueStride,
-                                                 seriesOffsets);
-    const LaneLayout trendLayout = groupOffsets(first, seriesCount, groupLanes,
-                                                trend.seriesStride, trend.valueStride,
-                                                trendOffsets);
-    // The first group computes the factorisation that the others use.
-    solve(first == 0 ? entries : nullptr, factors, n,
-                      {series.values + first * series.seriesStride, seriesOffsets,
-                       series.valueStride, seriesLayout},
-                      buffer,
-                      {trend.values + first * trend.seriesStride, trendOffsets, trend.valueStride,
-                       trendLayout});
+  std::int32_t first = 0;
+  const auto solveGroups = [&](std::int32_t groupLanes, const auto solve, std::int32_t upTo) {
+    for (; first < upTo; first += groupLanes) {
+      const LaneLayout seriesLayout = groupOffsets(first, seriesCount, groupLanes,
+                                                   series.seriesStride, series.valueStride,
+                                                   seriesOffsets);
+      const LaneLayout trendLayout = groupOffsets(first, seriesCount, groupLanes,
+                                                  trend.seriesStride, trend.valueStride,
+                                                  trendOffsets);
+      // The first group computes the factorisation that the others use.
+      solve(first == 0 ? entries : nullptr, factors, n,
+            {series.values + first * series.seriesStride, seriesOffsets, series.valueStride,
+             seriesLayout},
+            buffer,
+            {trend.values + first * trend.seriesStride, trendOffsets, trend.valueStride,
+             trendLayout});
+    }
+  };
+  const bool longSeries = n > longSeriesRows(kernel.lanes);
+  if (longSeries && kernel.sideBySideLanes > 0 && series.seriesStride == 1 &&
+      trend.seriesStride == 1) {
+    const std::int32_t wide = kernel.sideBySideLanes;
+    solveGroups(wide, kernel.solveSideBySide, seriesCount - seriesCount % wide);
+  }
+  if (longSeries && series.valueStride == 1 && trend.valueStride == 1) {
+    solveGroups(kernel.longSeriesLanes, kernel.solveLongSeries, seriesCount);
+  } else {
+    solveGroups(lanes, kernel.solveLanes, seriesCount);
   }
 }
 

@@ -232,6 +232,40 @@ TEST_P(TrendKernel, LongSeriesSideBySide) {
   }
 }
 
+// Long series side by side in the series and the trend go, where the kernel names one, in
+// groups of sideBySideLanes with w in the trend, the series past the last whole group in the
+// kernel's own: lengths either side of the switch, out of place and in place, with two whole
+// wide groups and a part-filled one of the kernel's own lanes.
+TEST_P(TrendKernel, LongSeriesSideBySideGroupAroundItsSwitch) {
+  const LaneKernel& kernel = kernelUnderTest();
+  RandomInputs random(0x3a17c0e5);
+  const std::vector<double> block = randomBlock(random);
+  const std::int32_t wide = kernel.sideBySideLanes > 0 ? kernel.sideBySideLanes : kernel.lanes;
+  const std::int32_t count = 2 * wide + 3, bound = longSeriesRows(kernel.lanes);
+  for (const std::int32_t n : {bound, bound + 1}) {
+    const std::vector<double> series = random.series(n * count, 0.0);
+    for (const bool inPlace : {false, true}) {
+      GuardedArray trend(series.size());
+      if (inPlace) {
+        for (std::size_t i = 0; i < series.size(); ++i) trend[i] = series[i];
+      }
+      solveHPFMany(kernel, block.data(), n, count,
+                   {inPlace ? trend.data() : series.data(), 1, count}, {trend.data(), 1, count});
+      ASSERT_TRUE(trend.guardsIntact());
+      std::vector<double> one(static_cast<std::size_t>(n)), got(static_cast<std::size_t>(n));
+      for (std::int32_t k = 0; k < count; ++k) {
+        for (std::int32_t j = 0; j < n; ++j) {
+          one[j] = series[k + static_cast<std::size_t>(j) * count];
+          got[j] = trend[k + static_cast<std::size_t>(j) * count];
+        }
+        const std::vector<double> expected = windowTrend(block, n, 0, one.data());
+        ASSERT_EQ(firstDifference(got.data(), expected.data(), got.size()), -1)
+            << (inPlace ? "in place" : "apart") << ", n " << n << ", series " << k;
+      }
+    }
+  }
+}
+
 TEST_P(TrendKernel, RollingLastValuesAsWindowSolves) {
   const LaneKernel& kernel = kernelUnderTest();
   RandomInputs random(0x3a17c0e0);
