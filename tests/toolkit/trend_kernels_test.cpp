@@ -321,6 +321,30 @@ TEST_P(TrendKernel, EveryWindowsTrendAsWindowSolves) {
   }
 }
 
+// Windows past longSeriesRows take the long-series group too (the windows' values one after
+// another, adjacent windows one value apart): a window either side of the switch, enough
+// windows for a whole group of either width and a part-filled one.
+TEST_P(TrendKernel, LongWindowsAroundTheSwitch) {
+  const LaneKernel& kernel = kernelUnderTest();
+  RandomInputs random(0x3a17c0e6);
+  const std::vector<double> block = randomBlock(random);
+  const std::int32_t bound = longSeriesRows(kernel.lanes);
+  for (const std::int32_t window : {bound, bound + 1}) {
+    const std::int32_t windows = kernel.lanes + 3, n = window + windows - 1;
+    const std::vector<double> series = random.series(n, 0.0);
+    GuardedArray trends(static_cast<std::size_t>(windows) * window);
+    windowTrends(kernel, block.data(), n, window, series.data(), trends.data(), window);
+    ASSERT_TRUE(trends.guardsIntact());
+    for (std::int32_t k = 0; k < windows; ++k) {
+      const std::vector<double> expected = windowTrend(block, window, k, series.data());
+      ASSERT_EQ(firstDifference(trends.data() + static_cast<std::size_t>(k) * window,
+                                expected.data(), expected.size()),
+                -1)
+          << "window length " << window << ", window " << k;
+    }
+  }
+}
+
 // The selection takes the last kernel of the list this processor runs, and the baseline runs
 // everywhere.
 TEST(TrendKernelSelection, WidestRunnable) {
