@@ -3,8 +3,9 @@
 // lanes, and scatters the trend back as it substitutes. In the last group, lanes beyond the
 // last series repeat it, so nothing outside the caller's extents is touched. Long series
 // (longSeriesRows) take the kernel's long-series group where their values lie one after another,
-// and its side-by-side group, as many whole groups as there are, where they lie side by side. Series and windows
-// of two or three values take the closed forms of short_trends.h instead, before any kernel.
+// and its side-by-side group, as many whole groups as there are, where they lie side by side.
+// Series and windows of two or three values take the closed forms of short_trends.h instead,
+// before any kernel.
 #include "trend/many_trends.h"
 
 #include <array>
