@@ -57,7 +57,32 @@ struct LaneKernel {
   // before the first one is written.
   void (*lastValues)(const RowFactor* factors, std::int32_t n, const double* series,
                      double* lastValues);
+  // The group that long series take (longSeriesRows), of longSeriesLanes <= lanes lanes (lanes
+  // and solveLanes themselves where the kernel has no narrower one), with solveLanes' contract
+  // and a buffer of (n + 3) * longSeriesLanes doubles, less than the wider group's.
+  std::int32_t longSeriesLanes;
+  void (*solveLongSeries)(const BandRow* entries, RowFactor* factors, std::int32_t n,
+                          LaneSeries<const double> series, double* buffer,
+                          LaneSeries<double> trend);
+  // Where the kernel has one (sideBySideLanes > 0): the group that long series (longSeriesRows)
+  // side by side in the series and the trend take, sideBySideLanes of them at a time, lanes
+  // adjacent in both. w waits in the trend, so the buffer is not used and the storage stays
+  // that of `lanes`; series past the last whole group take solveLanes.
+  std::int32_t sideBySideLanes;
+  void (*solveSideBySide)(const BandRow* entries, RowFactor* factors, std::int32_t n,
+                          LaneSeries<const double> series, double* buffer,
+                          LaneSeries<double> trend);
 };
+
+// Series whose values lie one after another, in the series and the trend, of more values than
+// this for a group of `lanes`, take the kernel's long-series group: the group's rows of w
+// (n x lanes doubles) then exceed 16 MiB and leave the last-level cache, and a narrower group's
+// rows stay in it. Side by side a narrower group would read part of every line that the next
+// group reads again: those take the kernel's side-by-side group where it names one (rows read
+// and written whole, no buffer), and its own group otherwise.
+constexpr std::int32_t longSeriesRows(std::int32_t lanes) {
+  return static_cast<std::int32_t>((std::int64_t{16} << 20) / (std::int64_t{lanes} * 8));
+}
 
 // The most lanes of any kernel.
 constexpr std::int32_t maxKernelLanes = 64;

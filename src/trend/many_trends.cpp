@@ -1,8 +1,11 @@
 // A kernel solves `lanes` series side by side, a group at a time: it gathers each row of the
 // group's series by the caller's strides, keeps the forward values in a buffer of n rows of
 // lanes, and scatters the trend back as it substitutes. In the last group, lanes beyond the
-// last series repeat it, so nothing outside the caller's extents is touched. Series and windows
-// of two or three values take the closed forms of short_trends.h instead, before any kernel.
+// last series repeat it, so nothing outside the caller's extents is touched. Long series
+// (longSeriesRows) take the kernel's long-series group where their values lie one after another,
+// and its side-by-side group, as many whole groups as there are, where they lie side by side.
+// Series and windows of two or three values take the closed forms of short_trends.h instead,
+// before any kernel.
 #include "trend/many_trends.h"
 
 #include <array>
@@ -74,19 +77,37 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
   }
   assembleRows(coefficientBlock, n, entries);
 
+  // The storage stays sized for kernel.lanes: a long series' narrower group uses less of it,
+  // and the side-by-side group none.
   std::ptrdiff_t seriesOffsets[maxKernelLanes], trendOffsets[maxKernelLanes];
-  for (std::int32_t first = 0; first < seriesCount; first += lanes) {
-    const LaneLayout seriesLayout = groupOffsets(first, seriesCount, lanes, series.seriesStride,
-                                                 series.valueStride, seriesOffsets);
-    const LaneLayout trendLayout = groupOffsets(first, seriesCount, lanes, trend.seriesStride,
-                                                trend.valueStride, trendOffsets);
-    // The first group computes the factorisation that the others use.
-    kernel.solveLanes(first == 0 ? entries : nullptr, factors, n,
-                      {series.values + first * series.seriesStride, seriesOffsets,
-                       series.valueStride, seriesLayout},
-                      buffer,
-                      {trend.values + first * trend.seriesStride, trendOffsets, trend.valueStride,
-                       trendLayout});
+  std::int32_t first = 0;
+  const auto solveGroups = [&](std::int32_t groupLanes, const auto solve, std::int32_t upTo) {
+    for (; first < upTo; first += groupLanes) {
+      const LaneLayout seriesLayout = groupOffsets(first, seriesCount, groupLanes,
+                                                   series.seriesStride, series.valueStride,
+                                                   seriesOffsets);
+      const LaneLayout trendLayout = groupOffsets(first, seriesCount, groupLanes,
+                                                  trend.seriesStride, trend.valueStride,
+                                                  trendOffsets);
+      // The first group computes the factorisation that the others use.
+      solve(first == 0 ? entries : nullptr, factors, n,
+            {series.values + first * series.seriesStride, seriesOffsets, series.valueStride,
+             seriesLayout},
+            buffer,
+            {trend.values + first * trend.seriesStride, trendOffsets, trend.valueStride,
+             trendLayout});
+    }
+  };
+  const bool longSeries = n > longSeriesRows(kernel.lanes);
+  if (longSeries && kernel.sideBySideLanes > 0 && series.seriesStride == 1 &&
+      trend.seriesStride == 1) {
+    const std::int32_t wide = kernel.sideBySideLanes;
+    solveGroups(wide, kernel.solveSideBySide, seriesCount - seriesCount % wide);
+  }
+  if (longSeries && series.valueStride == 1 && trend.valueStride == 1) {
+    solveGroups(kernel.longSeriesLanes, kernel.solveLongSeries, seriesCount);
+  } else {
+    solveGroups(lanes, kernel.solveLanes, seriesCount);
   }
 }
 

@@ -137,6 +137,39 @@ TEST_P(TrendKernel, ManySeriesInPlace) {
   }
 }
 
+// The trends of `count` series of n values stored one after another, each held to
+// HPFDLLnoLambda: out of place, in place, and into a trend laid out side by side.
+void solveRunsIntoEveryTarget(const LaneKernel& kernel, const std::vector<double>& block,
+                              std::int32_t n, std::int32_t count,
+                              const std::vector<double>& series) {
+  const std::ptrdiff_t m = n, k = count;
+  struct Target {
+    const char* name;
+    std::ptrdiff_t seriesStride, valueStride;
+    bool inPlace;
+  };
+  for (const Target& target : {Target{"runs", m, 1, false}, Target{"in place", m, 1, true},
+                               Target{"side by side", 1, k, false}}) {
+    GuardedArray trend(series.size());
+    if (target.inPlace) {
+      for (std::size_t i = 0; i < series.size(); ++i) trend[i] = series[i];
+    }
+    solveHPFMany(kernel, block.data(), n, count,
+                 {target.inPlace ? trend.data() : series.data(), m, 1},
+                 {trend.data(), target.seriesStride, target.valueStride});
+    ASSERT_TRUE(trend.guardsIntact());
+    std::vector<double> got(static_cast<std::size_t>(n));
+    for (std::int32_t s = 0; s < count; ++s) {
+      const std::vector<double> expected = windowTrend(block, n, 0, series.data() + s * m);
+      for (std::int32_t j = 0; j < n; ++j) {
+        got[j] = trend[s * target.seriesStride + j * target.valueStride];
+      }
+      ASSERT_EQ(firstDifference(got.data(), expected.data(), got.size()), -1)
+          << target.name << ", n " << n << ", series " << s;
+    }
+  }
+}
+
 // Series whose values lie one after another move between the caller's runs and the lanes in
 // bands of eight rows, and the rows past the last whole band one by one: every length from the
 // shortest the kernels take to beyond three bands (each remainder, a last row that opens a band
@@ -148,32 +181,24 @@ TEST_P(TrendKernel, ValueRunsAtEveryBandRemainder) {
   const std::vector<double> block = randomBlock(random);
   const std::int32_t count = kernel.lanes + 3;
   for (std::int32_t n = 4; n <= 3 * 8 + 1; ++n) {
-    const std::vector<double> series = random.series(n * count, 0.02);
-    const std::ptrdiff_t m = n, k = count;
-    struct Target {
-      const char* name;
-      std::ptrdiff_t seriesStride, valueStride;
-      bool inPlace;
-    };
-    for (const Target& target : {Target{"runs", m, 1, false}, Target{"in place", m, 1, true},
-                                 Target{"side by side", 1, k, false}}) {
-      GuardedArray trend(series.size());
-      if (target.inPlace) {
-        for (std::size_t i = 0; i < series.size(); ++i) trend[i] = series[i];
-      }
-      solveHPFMany(kernel, block.data(), n, count,
-                   {target.inPlace ? trend.data() : series.data(), m, 1},
-                   {trend.data(), target.seriesStride, target.valueStride});
-      ASSERT_TRUE(trend.guardsIntact());
-      for (std::int32_t s = 0; s < count; ++s) {
-        const std::vector<double> expected = windowTrend(block, n, 0, series.data() + s * m);
-        for (std::int32_t j = 0; j < n; ++j) {
-          ASSERT_TRUE(sameValue(trend[s * target.seriesStride + j * target.valueStride],
-                                expected[j]))
-              << target.name << ", n " << n << ", series " << s << ", value " << j;
-        }
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        solveRunsIntoEveryTarget(kernel, block, n, count, random.series(n * count, 0.02)));
+  }
+}
+
+// Long series whose values lie one after another go in the kernel's long-series group (narrower
+// where the kernel has one) once they pass longSeriesRows: lengths either side of the switch
+// (a whole last band and rows past it), out of place, in place and into a trend side by side
+// (which keeps the kernel's own group), with the last group part-filled in either group width.
+TEST_P(TrendKernel, LongSeriesGroupAroundItsSwitch) {
+  const LaneKernel& kernel = kernelUnderTest();
+  ASSERT_LE(kernel.longSeriesLanes, kernel.lanes);
+  RandomInputs random(0x3a17c0e4);
+  const std::vector<double> block = randomBlock(random);
+  const std::int32_t count = kernel.lanes + 3, bound = longSeriesRows(kernel.lanes);
+  for (const std::int32_t n : {bound, bound + 1, bound + 13}) {
+    ASSERT_NO_FATAL_FAILURE(
+        solveRunsIntoEveryTarget(kernel, block, n, count, random.series(n * count, 0.0)));
   }
 }
 
@@ -202,6 +227,40 @@ TEST_P(TrendKernel, LongSeriesSideBySide) {
       for (std::int32_t j = 0; j < n; ++j) {
         ASSERT_TRUE(sameValue(trend[k + j * count], expected[j]))
             << (inPlace ? "in place" : "apart") << ", series " << k << ", value " << j;
+      }
+    }
+  }
+}
+
+// Long series side by side in the series and the trend go, where the kernel names one, in
+// groups of sideBySideLanes with w in the trend, the series past the last whole group in the
+// kernel's own: lengths either side of the switch, out of place and in place, with two whole
+// wide groups and a part-filled one of the kernel's own lanes.
+TEST_P(TrendKernel, LongSeriesSideBySideGroupAroundItsSwitch) {
+  const LaneKernel& kernel = kernelUnderTest();
+  RandomInputs random(0x3a17c0e5);
+  const std::vector<double> block = randomBlock(random);
+  const std::int32_t wide = kernel.sideBySideLanes > 0 ? kernel.sideBySideLanes : kernel.lanes;
+  const std::int32_t count = 2 * wide + 3, bound = longSeriesRows(kernel.lanes);
+  for (const std::int32_t n : {bound, bound + 1}) {
+    const std::vector<double> series = random.series(n * count, 0.0);
+    for (const bool inPlace : {false, true}) {
+      GuardedArray trend(series.size());
+      if (inPlace) {
+        for (std::size_t i = 0; i < series.size(); ++i) trend[i] = series[i];
+      }
+      solveHPFMany(kernel, block.data(), n, count,
+                   {inPlace ? trend.data() : series.data(), 1, count}, {trend.data(), 1, count});
+      ASSERT_TRUE(trend.guardsIntact());
+      std::vector<double> one(static_cast<std::size_t>(n)), got(static_cast<std::size_t>(n));
+      for (std::int32_t k = 0; k < count; ++k) {
+        for (std::int32_t j = 0; j < n; ++j) {
+          one[j] = series[k + static_cast<std::size_t>(j) * count];
+          got[j] = trend[k + static_cast<std::size_t>(j) * count];
+        }
+        const std::vector<double> expected = windowTrend(block, n, 0, one.data());
+        ASSERT_EQ(firstDifference(got.data(), expected.data(), got.size()), -1)
+            << (inPlace ? "in place" : "apart") << ", n " << n << ", series " << k;
       }
     }
   }
@@ -258,6 +317,30 @@ TEST_P(TrendKernel, EveryWindowsTrendAsWindowSolves) {
       for (std::ptrdiff_t gap = window; gap < stride && k + 1 < windows; ++gap) {
         ASSERT_EQ(bitsOf(trends[k * stride + gap]), GuardedArray::sentinelBits);
       }
+    }
+  }
+}
+
+// Windows past longSeriesRows take the long-series group too (the windows' values one after
+// another, adjacent windows one value apart): a window either side of the switch, enough
+// windows for a whole group of either width and a part-filled one.
+TEST_P(TrendKernel, LongWindowsAroundTheSwitch) {
+  const LaneKernel& kernel = kernelUnderTest();
+  RandomInputs random(0x3a17c0e6);
+  const std::vector<double> block = randomBlock(random);
+  const std::int32_t bound = longSeriesRows(kernel.lanes);
+  for (const std::int32_t window : {bound, bound + 1}) {
+    const std::int32_t windows = kernel.lanes + 3, n = window + windows - 1;
+    const std::vector<double> series = random.series(n, 0.0);
+    GuardedArray trends(static_cast<std::size_t>(windows) * window);
+    windowTrends(kernel, block.data(), n, window, series.data(), trends.data(), window);
+    ASSERT_TRUE(trends.guardsIntact());
+    for (std::int32_t k = 0; k < windows; ++k) {
+      const std::vector<double> expected = windowTrend(block, window, k, series.data());
+      ASSERT_EQ(firstDifference(trends.data() + static_cast<std::size_t>(k) * window,
+                                expected.data(), expected.size()),
+                -1)
+          << "window length " << window << ", window " << k;
     }
   }
 }
