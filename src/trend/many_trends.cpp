@@ -81,6 +81,7 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
   // and the side-by-side group none.
   std::ptrdiff_t seriesOffsets[maxKernelLanes], trendOffsets[maxKernelLanes];
   std::int32_t first = 0;
+  double* const groupBuffer = buffer;  // a lambda may not capture a structured binding in C++17
   const auto solveGroups = [&](std::int32_t groupLanes, const auto solve, std::int32_t upTo) {
     for (; first < upTo; first += groupLanes) {
       const LaneLayout seriesLayout = groupOffsets(first, seriesCount, groupLanes,
@@ -93,7 +94,7 @@ void solveHPFMany(const LaneKernel& kernel, const double* coefficientBlock, std:
       solve(first == 0 ? entries : nullptr, factors, n,
             {series.values + first * series.seriesStride, seriesOffsets, series.valueStride,
              seriesLayout},
-            buffer,
+            groupBuffer,
             {trend.values + first * trend.seriesStride, trendOffsets, trend.valueStride,
              trendLayout});
     }
