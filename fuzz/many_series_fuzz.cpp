@@ -1,7 +1,8 @@
 // quillane_hp_trend_many with a block of any values or one prepareHPFDLL filled, any counts and
 // any strides (negative and zero included): when refused, nothing is written; when done, every
 // series' trend is HPFDLLnoLambda's on that series (any NaN matching any NaN), nothing but the
-// trend positions is written and the inputs are unchanged; in place gives the same values.
+// trend positions is written and the inputs are unchanged; in place gives the same values (a
+// NaN where a NaN is).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -107,7 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "quillane_hp_trend_many refused smoothing in place");
   for (std::int32_t k = 0; k < count; ++k) {
     for (std::int32_t j = 0; j < n; ++j) {
-      require(bitsOf(shared[out.at(k, j)]) == bitsOf(trend[out.at(k, j)]),
+      // Every value to the bit; a NaN as a NaN: which NaN's payload survives an operation on
+      // two of them follows the operand order the compiler picks for a commutative operation,
+      // and a layout's moves may be compiled with the other order.
+      require(sameValue(shared[out.at(k, j)], trend[out.at(k, j)]),
               "quillane_hp_trend_many in place differs from separate arrays");
     }
   }
