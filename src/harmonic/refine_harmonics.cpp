@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "frame/c_math.h"
+#include "frame/no_slp_pairing.h"
 #include "harmonic/frequency_cross_check.h"
 #include "harmonic/periodogram_peak.h"
 #include "harmonic/rotation_table.h"
@@ -23,14 +24,6 @@ constexpr std::int32_t mostSteps = 32;
 constexpr std::int32_t halvings = 4;
 constexpr double polishShare = 0x1p-20;
 
-// GCC packs pairs of the evaluation's sums into vector registers and unpacks them again on
-// every sample, which puts the shuffles on each sum's loop-carried chain; the sums run
-// faster side by side as plain scalars. (Only the instruction choice changes, not the bits.)
-#if defined(__GNUC__) && !defined(__clang__)
-#define QUILLANE_SCALAR_SUMS __attribute__((optimize("no-tree-slp-vectorize")))
-#else
-#define QUILLANE_SCALAR_SUMS
-#endif
 
 // Solves m y = rhs for a symmetric positive definite m (lower triangle of `size` x `size`,
 // row-major, overwritten by its Cholesky factor); y may be rhs. False on a pivot that is not
@@ -162,7 +155,8 @@ class Refiner {
   // locals of known size (which the compiler keeps in registers); any count runs the same
   // operations in the scratch arrays.
   template <std::int32_t Fixed>
-  QUILLANE_SCALAR_SUMS bool evaluateSized(Slot& slot, std::int32_t dynamicCount, bool withStep) {
+  // The evaluation's sums run side by side as plain scalars (see frame/no_slp_pairing.h).
+  QUILLANE_NO_SLP_PAIRING bool evaluateSized(Slot& slot, std::int32_t dynamicCount, bool withStep) {
     const std::int32_t count = Fixed > 0 ? Fixed : dynamicCount;
     const std::int32_t p = 2 * count + 1, q = 3 * count + 1;
     constexpr std::int32_t localP = Fixed > 0 ? 2 * Fixed + 1 : 1;
