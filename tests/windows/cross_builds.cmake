@@ -22,6 +22,9 @@ foreach(target IN ITEMS win32 win64)
             "-DGENERATOR=${CMAKE_GENERATOR}"
             "-DREFERENCE_DUMP=$<TARGET_FILE:windows_reference_dump>"
             -P "${CMAKE_CURRENT_SOURCE_DIR}/cross_build.cmake")
+  # Labelled so that the sanitizer and valgrind runs leave them out: the cross build is its own
+  # MinGW build under Wine, the same whatever instruments the Linux build, and each Wine prefix
+  # takes over a gigabyte of disk.
   set_tests_properties(windows_${target} PROPERTIES
-    SKIP_REGULAR_EXPRESSION "Windows tests skipped" TIMEOUT 900)
+    SKIP_REGULAR_EXPRESSION "Windows tests skipped" TIMEOUT 900 LABELS windows-cross)
 endforeach()
