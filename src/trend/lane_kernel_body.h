@@ -3,11 +3,13 @@
 // the solve) and optionally QUILLANE_ROLLING_VECTORS (in flight in the rolling sweep, which has
 // no back substitution and so gains from more; the solve's count by default) and optionally
 // QUILLANE_LONG_SERIES_VECTORS (the narrower group of long series, longSeriesRows; the solve's
-// count by default), includes this file and names the kernel with laneKernelNamed. Everything here has internal
-// linkage, and of the shared headers it uses plain structs and instantiates templates only, on
-// its own vector type or its own KernelUnit: no inline function with external linkage is
-// compiled here, so none compiled for one instruction set can be linked in place of another's
-// (the toolkit's vector-code test holds the built library to that).
+// count by default) and optionally QUILLANE_TILES_TOGETHER (the tiles of value runs that a band
+// computes row by row together; 1 by default), includes this file and names the kernel with
+// laneKernelNamed. Everything here has internal linkage, and of the shared headers it uses
+// plain structs and instantiates templates only, on its own vector type or its own KernelUnit:
+// no inline function with external linkage is compiled here, so none compiled for one
+// instruction set can be linked in place of another's (the toolkit's vector-code test holds the
+// built library to that).
 #ifndef QUILLANE_TREND_LANE_KERNEL_BODY_H
 #define QUILLANE_TREND_LANE_KERNEL_BODY_H
 
@@ -39,6 +41,11 @@ constexpr int sideBySideVectors = 0;
 #endif
 // The group instantiated for it (the solve's own where the kernel names none, never used then).
 constexpr int sideBySideGroupVectors = sideBySideVectors == 0 ? solveVectors : sideBySideVectors;
+#if defined(QUILLANE_TILES_TOGETHER)
+constexpr int tilesTogether = QUILLANE_TILES_TOGETHER;
+#else
+constexpr int tilesTogether = 1;
+#endif
 #if defined(QUILLANE_ROLLING_VECTORS)
 constexpr int rollingVectors = QUILLANE_ROLLING_VECTORS;
 #else
@@ -164,38 +171,49 @@ template <int vectors>
 struct LaneGroup {
   static constexpr int vectorsInFlight = vectors;
   static constexpr int groupLanes = vectorDoubles * vectors;
+  // The tiles of value runs that a band's sweep turns over and computes row by row together
+  // (forwardBandFromRuns, substituteBand).
+  static constexpr int tilesPerPass = vectors < tilesTogether ? vectors : tilesTogether;
 
-  // The forward sweep over a band of lanes whose values lie one after another, vector by vector:
-  // a vector's eight values of each lane are loaded as eight runs, turned over in a tile held in
-  // registers, and the vector's forward values of the band's rows computed from it, so the series
-  // never goes through the buffer; only w is stored, for the back substitution. The
-  // vectors' chains are independent and overlap in the processor; w_{j-1} and w_{j-2} stay in
-  // registers. The arithmetic is forwardValue's, row by row, as in every other layout.
+  // The forward sweep over a band of lanes whose values lie one after another, tilesPerPass
+  // vectors at a time: each vector's eight values of each lane are loaded as eight runs and
+  // turned over in a tile held in registers, and the band's forward values of those vectors are
+  // computed from the tiles row by row, every vector of a row before the next row, so the series
+  // never goes through the buffer; only w is stored, for the back substitution. The vectors'
+  // chains are independent; side by side in the instruction stream they overlap in the processor
+  // however long a band's chain (a tile at a time, each vector's chain of a band's rows stands
+  // ahead of the next vector's: on a Zen 5 the AVX-512F kernel's divider then waits). w_{j-1}
+  // and w_{j-2} stay in registers. The arithmetic is forwardValue's, row by row, as in every
+  // other layout.
   static void forwardBandFromRuns(const RowFactor* factors, std::int32_t b,
                                   const LaneSeries<const double>& series, RowsOfW wRows,
                                   Vector w1[vectorsInFlight], Vector w2[vectorsInFlight]) {
 #pragma GCC unroll 16
-    for (int u = 0; u < vectorsInFlight; ++u) {
-      const double* lane[vectorDoubles];
-      laneStarts(series, u, lane);
-      Vector tile[vectorDoubles];
+    for (int p = 0; p < vectorsInFlight; p += tilesPerPass) {
+      Vector tile[tilesPerPass][vectorDoubles];
 #pragma GCC unroll 16
-      for (int i = 0; i < vectorDoubles; ++i) {
-        prefetchAhead(lane[i], b + prefetchBands * vectorDoubles, 0);
-        tile[i] = loadVector(lane[i] + b);
+      for (int q = 0; q < tilesPerPass; ++q) {
+        const double* lane[vectorDoubles];
+        laneStarts(series, p + q, lane);
+#pragma GCC unroll 16
+        for (int i = 0; i < vectorDoubles; ++i) {
+          prefetchAhead(lane[i], b + prefetchBands * vectorDoubles, 0);
+          tile[q][i] = loadVector(lane[i] + b);
+        }
+        transposeTile(tile[q]);
       }
-      transposeTile(tile);
-      Vector last = w1[u], before = w2[u];
 #pragma GCC unroll 16
       for (int t = 0; t < vectorDoubles; ++t) {
         const RowFactor& r = factors[b + t];
-        const Vector w = forwardValue(tile[t], last, before, r.g, r.f2, r.z);
-        before = last;
-        last = w;
-        storeVector(wRows.at(b + t) + u * vectorDoubles, w);
+#pragma GCC unroll 16
+        for (int q = 0; q < tilesPerPass; ++q) {
+          const int u = p + q;
+          const Vector w = forwardValue(tile[q][t], w1[u], w2[u], r.g, r.f2, r.z);
+          w2[u] = w1[u];
+          w1[u] = w;
+          storeVector(wRows.at(b + t) + u * vectorDoubles, w);
+        }
       }
-      w1[u] = last;
-      w2[u] = before;
     }
   }
 
@@ -244,9 +262,9 @@ struct LaneGroup {
 
   // The back substitution into lanes whose trend values lie one after another. The rows past
   // the last whole band go first, row by row through the buffer (scatterRow). Each band then runs
-  // vector by vector: a vector's eight values of x are computed into a tile held in registers,
-  // the tile is turned over and stored as eight runs, so x never goes back through the buffer;
-  // the vectors' chains are independent and overlap in the processor. x_{i+1} and x_{i+2} stay in
+  // tilesPerPass vectors at a time: their values of x are computed row by row (as in
+  // forwardBandFromRuns) into tiles held in registers, and each tile is turned over and stored as
+  // eight runs, so x never goes back through the buffer. x_{i+1} and x_{i+2} stay in
   // registers throughout; the arithmetic is backValue's, row by row, as in every other layout.
   // x1[u] holds x_{n-1} = w_{n-1} on entry (already in the buffer's row n - 1).
   template <bool bandHoldsLastRow>
@@ -254,30 +272,37 @@ struct LaneGroup {
                              Vector x1[vectorsInFlight], Vector x2[vectorsInFlight],
                              const LaneSeries<double>& trend) {
 #pragma GCC unroll 16
-    for (int u = 0; u < vectorsInFlight; ++u) {
-      Vector tile[vectorDoubles];
-      Vector next = x1[u], after = x2[u];
+    for (int p = 0; p < vectorsInFlight; p += tilesPerPass) {
+      Vector tile[tilesPerPass][vectorDoubles];
       constexpr int top = bandHoldsLastRow ? vectorDoubles - 2 : vectorDoubles - 1;
-      if constexpr (bandHoldsLastRow) tile[vectorDoubles - 1] = next;
+#pragma GCC unroll 16
+      for (int q = 0; q < tilesPerPass; ++q) {
+        if constexpr (bandHoldsLastRow) tile[q][vectorDoubles - 1] = x1[p + q];
+      }
 #pragma GCC unroll 16
       for (int t = top; t >= 0; --t) {
         const RowFactor& r = factors[b + t];
-        const Vector w =
-            loadVector(rows + static_cast<std::ptrdiff_t>(b + t) * groupLanes + u * vectorDoubles);
-        const Vector x = backValue(w, next, after, r.alpha, r.beta);
-        after = next;
-        next = x;
-        tile[t] = x;
-      }
-      x1[u] = next;
-      x2[u] = after;
-      transposeTile(tile);
-      double* lane[vectorDoubles];
-      laneStarts(trend, u, lane);
+        const double* row = rows + static_cast<std::ptrdiff_t>(b + t) * groupLanes;
 #pragma GCC unroll 16
-      for (int i = 0; i < vectorDoubles; ++i) {
-        prefetchAhead(lane[i], b - prefetchBands * vectorDoubles, 1);
-        storeVector(lane[i] + b, tile[i]);
+        for (int q = 0; q < tilesPerPass; ++q) {
+          const int u = p + q;
+          const Vector x =
+              backValue(loadVector(row + u * vectorDoubles), x1[u], x2[u], r.alpha, r.beta);
+          x2[u] = x1[u];
+          x1[u] = x;
+          tile[q][t] = x;
+        }
+      }
+#pragma GCC unroll 16
+      for (int q = 0; q < tilesPerPass; ++q) {
+        transposeTile(tile[q]);
+        double* lane[vectorDoubles];
+        laneStarts(trend, p + q, lane);
+#pragma GCC unroll 16
+        for (int i = 0; i < vectorDoubles; ++i) {
+          prefetchAhead(lane[i], b - prefetchBands * vectorDoubles, 1);
+          storeVector(lane[i] + b, tile[q][i]);
+        }
       }
     }
   }
