@@ -18,18 +18,13 @@
 #include "perf_equivalence/random_inputs.h"
 #include "regression/channel_filter.h"
 #include "regression/rolling_channel.h"
+#include "support/built_kernel_test.h"
 #include "trend/lane_kernels.h"
 
 namespace quillane::testing {
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-std::vector<int> builtKernels() {
-  std::vector<int> indices;
-  for (int i = 0; i < builtWindowKernelCount(); ++i) indices.push_back(i);
-  return indices;
-}
 
 // Mostly around a few groups of the widest kernel, some across several passes.
 std::int32_t randomLength(RandomInputs& random) {
@@ -82,16 +77,7 @@ void expectPairs(const Outputs& got, std::size_t at, std::size_t stride, const d
   }
 }
 
-class WindowKernelTest : public ::testing::TestWithParam<int> {
- protected:
-  void SetUp() override {
-    if (!processorRuns(GetParam())) {
-      GTEST_SKIP() << "this processor or its operating system does not support the "
-                   << builtWindowKernel(GetParam()).name << " instructions";
-    }
-  }
-  const WindowKernel& kernelUnderTest() const { return builtWindowKernel(GetParam()); }
-};
+using WindowKernelTest = BuiltKernelTest<WindowKernel, builtWindowKernel, builtWindowKernelCount>;
 
 TEST_P(WindowKernelTest, BandsEachWindowAsOneAtATime) {
   const WindowKernel& kernel = kernelUnderTest();
@@ -184,10 +170,9 @@ TEST_P(WindowKernelTest, ChannelEachWindowAsOneAtATime) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBuiltKernel, WindowKernelTest, ::testing::ValuesIn(builtKernels()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(builtWindowKernel(info.param).name);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryBuiltKernel, WindowKernelTest,
+                         ::testing::ValuesIn(WindowKernelTest::indices()),
+                         WindowKernelTest::kernelName);
 
 // The kernel a call chooses is the one of the trend's lanes: both registries read one list.
 TEST(WindowKernelRegistry, OneKernelForEachLaneKernel) {

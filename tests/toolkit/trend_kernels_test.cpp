@@ -7,11 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "perf_equivalence/random_inputs.h"
 #include "quillane.h"
+#include "support/built_kernel_test.h"
 #include "trend/lane_kernels.h"
 #include "trend/many_trends.h"
 
@@ -20,12 +20,6 @@ namespace {
 
 // Every kernel built, runnable here or not: a kernel this processor or its operating system
 // cannot run is skipped with the reason.
-std::vector<int> builtKernels() {
-  std::vector<int> indices;
-  for (int i = 0; i < builtLaneKernelCount(); ++i) indices.push_back(i);
-  return indices;
-}
-
 // A block from a period (1, 0 and -6 among them) or filled by hand with any six values.
 std::vector<double> randomBlock(RandomInputs& random) {
   static const std::int32_t periods[] = {1, 2, 3, 6, -6, 0, 10, 40, 1000, 100000};
@@ -75,16 +69,7 @@ Layout randomLayout(RandomInputs& random, std::int32_t count, std::int32_t n, bo
   }
 }
 
-class TrendKernel : public ::testing::TestWithParam<int> {
- protected:
-  void SetUp() override {
-    if (!processorRuns(GetParam())) {
-      GTEST_SKIP() << "this processor or its operating system does not support the "
-                   << builtLaneKernel(GetParam()).name << " instructions";
-    }
-  }
-  const LaneKernel& kernelUnderTest() const { return builtLaneKernel(GetParam()); }
-};
+using TrendKernel = BuiltKernelTest<LaneKernel, builtLaneKernel, builtLaneKernelCount>;
 
 TEST_P(TrendKernel, ManySeriesEachAsHPFDLLnoLambda) {
   const LaneKernel& kernel = kernelUnderTest();
@@ -357,8 +342,8 @@ TEST(TrendKernelSelection, WidestRunnable) {
   EXPECT_EQ(&laneKernel(), &builtLaneKernel(widest)) << laneKernel().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, TrendKernel, ::testing::ValuesIn(builtKernels()),
-                         [](const auto& info) { return std::string(builtLaneKernel(info.param).name); });
+INSTANTIATE_TEST_SUITE_P(Built, TrendKernel, ::testing::ValuesIn(TrendKernel::indices()),
+                         TrendKernel::kernelName);
 
 }  // namespace
 }  // namespace quillane::testing
