@@ -24,7 +24,6 @@ constexpr std::int32_t mostSteps = 32;
 constexpr std::int32_t halvings = 4;
 constexpr double polishShare = 0x1p-20;
 
-
 // Solves m y = rhs for a symmetric positive definite m (lower triangle of `size` x `size`,
 // row-major, overwritten by its Cholesky factor); y may be rhs. False on a pivot that is not
 // a positive number. Indices are 64-bit: size * size may pass 2^31.
@@ -153,9 +152,9 @@ class Refiner {
 
   // Steps 1 to 4 once the trig rows are filled. One and two harmonics run with the sums in
   // locals of known size (which the compiler keeps in registers); any count runs the same
-  // operations in the scratch arrays.
+  // operations in the scratch arrays. The evaluation's sums run side by side as plain scalars
+  // (frame/no_slp_pairing.h).
   template <std::int32_t Fixed>
-  // The evaluation's sums run side by side as plain scalars (see frame/no_slp_pairing.h).
   QUILLANE_NO_SLP_PAIRING bool evaluateSized(Slot& slot, std::int32_t dynamicCount, bool withStep) {
     const std::int32_t count = Fixed > 0 ? Fixed : dynamicCount;
     const std::int32_t p = 2 * count + 1, q = 3 * count + 1;

@@ -9,7 +9,8 @@
 namespace quillane {
 
 // Unpaired: GCC would fuse each step's products into a multiply-add-subtract where FMA exists.
-QUILLANE_NO_SLP_PAIRING void fillRotationTable(double w, std::int32_t count, double* out, std::int64_t stride) {
+QUILLANE_NO_SLP_PAIRING void fillRotationTable(double w, std::int32_t count, double* out,
+                                               std::int64_t stride) {
   constexpr std::int32_t lanes = 4;
   constexpr std::int32_t group = lanes * rotationSeedSpan;
   const double cw = cosine(w), sw = sine(w);

@@ -174,6 +174,7 @@ struct LaneGroup {
   // The tiles of value runs that a band's sweep turns over and computes row by row together
   // (forwardBandFromRuns, substituteBand).
   static constexpr int tilesPerPass = vectors < tilesTogether ? vectors : tilesTogether;
+  static_assert(vectors % tilesPerPass == 0, "a band's passes would leave vectors out");
 
   // The forward sweep over a band of lanes whose values lie one after another, tilesPerPass
   // vectors at a time: each vector's eight values of each lane are loaded as eight runs and

@@ -18,8 +18,6 @@
 namespace quillane::testing {
 namespace {
 
-// Every kernel built, runnable here or not: a kernel this processor or its operating system
-// cannot run is skipped with the reason.
 // A block from a period (1, 0 and -6 among them) or filled by hand with any six values.
 std::vector<double> randomBlock(RandomInputs& random) {
   static const std::int32_t periods[] = {1, 2, 3, 6, -6, 0, 10, 40, 1000, 100000};
